@@ -1,0 +1,92 @@
+// The search driver: iterative deepening, the root tables, principal lines, the
+// progress record and the clock poll.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/position.h"
+
+constexpr int32_t MaxRootMoves = 512;
+constexpr int32_t MoveStackBytes = 49152;
+constexpr int32_t MoveStackMoves = MoveStackBytes / sizeof(TMove);
+constexpr int32_t MaxLineMoves = 56;
+
+struct TRootInfo {
+  uint16_t BookWeight;
+  uint8_t ScoreDepth;
+  uint8_t ScoreBound;
+  uint8_t ScoreKind;
+};
+
+struct TSearchStatus {
+  uint8_t Depth;
+  uint8_t SelDepth;
+  int16_t MoveScore;
+  uint8_t MoveBound;
+  int16_t WindowLow, WindowHigh;
+  uint16_t RootMoveNo;
+  uint16_t ReplyNo;
+  uint16_t RootMoveCount;
+  uint16_t ReplyCount;
+  uint8_t RootMove[32];
+  uint8_t ReplyMove[32];
+  int32_t HashUsed, HashSize;
+  int32_t SearchTime;
+  int64_t Nodes;
+  int64_t NodesSinceStats;
+  int64_t NodesPerSecond;
+};
+
+struct TSearchLine {
+  int32_t Time;
+  uint32_t Nodes;
+  int16_t Score;
+  uint8_t Bound;
+  uint8_t Length;
+  uint8_t EndKind;
+  uint8_t Depth;
+  uint8_t SelDepth;
+  uint16_t Moves[MaxLineMoves];
+};
+
+extern TMove RootList[MaxRootMoves];
+extern int32_t RootMoveCount;
+extern TMove MoveStack[MoveStackMoves];
+extern int16_t RootScore[MaxRootMoves];
+extern int32_t RootOrder[MaxRootMoves];
+extern TRootInfo RootInfo[MaxRootMoves];
+extern uint16_t RootGenIndex[MaxRootMoves];
+extern TPosition RootPos;
+
+extern TSearchStatus SearchStatus;
+// The iteration depth, selective depth, node count and search time live in SearchStatus.
+inline uint8_t& IterDepth = SearchStatus.Depth;
+inline uint8_t& SelDepth = SearchStatus.SelDepth;
+inline int64_t& Nodes = SearchStatus.Nodes;
+inline int32_t& SearchTime = SearchStatus.SearchTime;
+
+extern std::vector<TSearchLine> Lines;
+extern int32_t LineCount;
+
+extern int32_t SearchPly;
+extern int32_t SearchStart;
+extern uint8_t LimitCode;
+extern uint8_t MateMode;
+extern int32_t PlyLimit;
+extern int32_t DefaultPlyLimit;
+extern int32_t MultiPVCount;
+extern int32_t LastIterTime, PrevIterTime;
+extern int32_t PollCountdown, PollInterval;
+extern int32_t LastPoll;
+
+void RunSearch();
+void IterationCheck(int32_t mode);
+int64_t ForecastIteration();
+bool LimitReached();
+void PollClock();
+void AppendLine(uint8_t bound);
+void ResetStatus();
+void ResetLine(TSearchLine& line);
+void ReportAll();
+void ReportWindow();

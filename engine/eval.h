@@ -1,0 +1,13 @@
+// The evaluation tables the generator's terms come from, scaled by the style options.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/position.h"
+
+extern int16_t StylePieceValue[MaxPieceCode + 1];
+extern int16_t StyleWeight[MaxPieceCode + 1];
+extern int16_t MobilityBonus[512];
+
+void InitEvalTables();
+int32_t RandomizeWeight(int32_t v);

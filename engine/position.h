@@ -1,0 +1,123 @@
+// The board, piece, position and move model shared by the whole engine core,
+// with the mailbox geometry, the side tables and the Zobrist keys.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// ---- Game kinds ----------------------------------------------------------------
+enum TGameKind : uint8_t {
+  gkNone = 0, gkDraughts, gkChess, gkShogi, gkGomoku, gkJungle, gkExplosion
+};
+constexpr int GameKindCount = 7;
+extern const char* const GameName[GameKindCount];
+extern const int32_t PieceTypeCountOf[GameKindCount];
+extern const int32_t MoveSizeOf[GameKindCount];
+extern const int32_t MoveShiftOf[GameKindCount];
+extern std::string ColourName[GameKindCount][2];
+extern char ColourLetter[GameKindCount][2];
+void InitColourNames();
+
+// Board size and rule switches of the game record.
+struct TGameOpt {
+  std::string Name;
+  int32_t BoardWidth = 8;
+  int32_t BoardHeight = 8;
+  int32_t SetupNumber = 0;
+  uint8_t Reserved = 0;
+  uint8_t DropsAllowed = 0;
+  uint8_t CompulsoryCapture = 0;
+  uint8_t NonRoyalKing = 0;
+  uint8_t PromotionAllowed = 1;
+};
+
+// ---- Pieces --------------------------------------------------------------------
+using TPiece = int8_t;
+using TSquare = uint8_t;
+
+constexpr TPiece OffBoard = 127;
+constexpr TPiece Pawn = 1, Knight = 2, Bishop = 3, Rook = 4, Queen = 5, King = 6;
+constexpr int32_t MaxPieceCode = 17;        // codes run from -17 to 17
+constexpr int32_t PieceCodeOffset = 17;     // index of code c in signed tables: c + 17
+constexpr int32_t PieceTypeCount = 6;       // chess pieces
+
+extern const int16_t PieceValue[MaxPieceCode + 1];
+extern const int16_t PieceWeight[MaxPieceCode + 1];
+extern const char* const PieceLetter[MaxPieceCode + 1];
+// Code under which a captured piece is counted (promoted pieces revert, sign kept).
+TPiece Demoted(TPiece code);
+
+// ---- Position and move records --------------------------------------------------
+constexpr int32_t BoardBytes = 512;
+
+struct TPosition {
+  TPiece Board[BoardBytes];
+  uint32_t HashLo;
+  uint32_t HashHi;
+  int32_t HalfMoveClock;
+  int32_t PlyNumber;
+  int32_t SideToMove;
+  int32_t CapturedCount[2 * MaxPieceCode + 1];  // index: code + PieceCodeOffset
+  uint8_t EpSquare;
+  uint8_t CastleRight[2][2];                    // [side][wing]: wing 0 short, 1 long
+};
+
+enum TMoveKind : uint8_t {
+  mkNormal = 0, mkDrop = 27, mkCastleShort = 28, mkCastleLong = 29,
+  mkEnPassant = 30, mkDoubleStep = 31
+};
+
+struct TMove {
+  uint8_t Score;      // ordering score from the generator; larger is tried first
+  TSquare FromSq;
+  TSquare ToSq;
+  TPiece Piece;
+  TPiece Captured;
+  uint8_t Kind;       // TMoveKind, or the promotion piece (1..26)
+  uint8_t Unused[2];
+};
+static_assert(sizeof(TMove) == 8, "a move record is 8 bytes");
+
+// ---- Geometry (rebuilt by NewGame) -----------------------------------------------
+struct TSquareXY { int16_t X, Y; };
+using TSideTable = int16_t[20];
+// Side-table entries.
+enum : int { stCaptureL = 0, stCaptureR = 1, stForward = 4, stLeft = 5, stRight = 6,
+             stBackward = 7, stKnight = 8, stDoubleStepFirst = 16, stDoubleStepLast = 17,
+             stPromotionFirst = 18, stPromotionLast = 19 };
+
+extern TGameKind GameKind;
+extern TGameOpt GameOpt;
+extern int32_t RowStride, FirstSquare, LastSquare, MaxX, MaxY;
+extern int32_t SquareCount;
+extern TSquare SquareList[BoardBytes];
+extern TSquareXY SquareXY[BoardBytes];
+extern uint8_t EdgeDistance[BoardBytes];
+extern TSideTable SideTables[2];
+extern TSideTable SideTable;            // copy of the side to move's table
+extern TSquare KingHome[2];
+extern TSquare RookHome[2][2];          // [side][wing]
+extern int32_t DrawPlyLimit;
+
+// ---- Zobrist keys -------------------------------------------------------------
+struct THashKey { uint32_t Lo, Hi; };
+extern THashKey PieceKey[2 * MaxPieceCode + 1][BoardBytes];  // [code + PieceCodeOffset][sq]
+extern THashKey SideKey, EpKey;
+extern THashKey CastleKey[2][2];
+
+// ---- Global position state ----------------------------------------------------
+extern TPosition CurPos, StartPos, FenPos, GamePos;
+extern TMove* MoveTop;      // base of the current move list
+extern TMove* CurMove;      // the move being made or unmade; nullptr = null move
+extern int32_t NumMoves;
+
+// ---- Small operations ---------------------------------------------------------
+inline int32_t SquareOf(int32_t x, int32_t y) { return x + FirstSquare + y * RowStride; }
+TSquareXY SquareToXY(int32_t sq);
+int32_t SquareFromText(const std::string& text);
+int32_t PieceFromLetter(const std::string& letter);
+void SwitchSide();
+void CopyPosition(const TPosition& src, TPosition& dst);
+TPosition& ComputeHash(TPosition& pos);
+// Draws the Zobrist keys from seed 0 (restoring the seed afterwards).
+void GenerateKeys();

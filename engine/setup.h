@@ -1,0 +1,10 @@
+// The new-game set-up (geometry, keys, start position, tables) and the position text reader.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+void NewGame();
+// Reads a six-field position text from text[pos] (1-based) into FenPos. Leaves pos after
+// the last field read; messages gets one line (ending in LF) per problem met.
+void ReadPositionText(const std::string& text, int32_t& pos, std::string& messages);

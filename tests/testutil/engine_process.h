@@ -1,0 +1,37 @@
+// Runs build/kpx (or another program) as a child process for protocol tests:
+// write command lines, read answer lines with a timeout. A hung engine fails the
+// test instead of hanging the suite; the child is killed when the object goes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class EngineProcess {
+ public:
+  explicit EngineProcess(const std::string& program = KPX_BUILD_DIR "/kpx",
+                         const std::vector<std::string>& args = {});
+  ~EngineProcess();
+  EngineProcess(const EngineProcess&) = delete;
+  EngineProcess& operator=(const EngineProcess&) = delete;
+
+  void Send(const std::string& line);          // appends LF
+  // One line without its line end; false on timeout or end of output.
+  bool ReadLine(std::string& line, int timeoutMs = 10000);
+  bool LastLineEndedWithCRLF() const { return lastCRLF_; }
+  // Lines up to and including the first one that starts with prefix; empty on timeout.
+  std::vector<std::string> ReadUntil(const std::string& prefix, int timeoutMs = 10000);
+  // Lines that arrive within the given time (for checking that nothing more comes).
+  std::vector<std::string> ReadFor(int ms);
+  void CloseInput();
+  // Exit code, or -1 if the process did not end in time (it is then killed).
+  int WaitExit(int timeoutMs = 5000);
+
+ private:
+  int pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  std::string buffer_;
+  bool lastCRLF_ = false;
+  bool exited_ = false;
+  int exitCode_ = -1;
+};
