@@ -42,6 +42,14 @@ std::string ErrorMessage(uint32_t code);       // the system's text for an error
 // Directories, each ending with the path separator.
 std::string CurrentDir();
 std::string ExecutablePath();                  // empty when it cannot be found
+#ifdef _WIN32
+constexpr char PathSeparator = '\\';
+#else
 constexpr char PathSeparator = '/';
+#endif
+
+// The program path at the head of a process command line: a leading quoted name
+// without its quotes (cut at the closing quote), else everything before the first blank.
+std::string ProgramPathFromCommandLine(const std::string& commandLine);
 
 }  // namespace platform
