@@ -49,8 +49,17 @@ std::string ErrorMessage(uint32_t code);       // the system's text for an error
 // Directories, each ending with the path separator.
 std::string CurrentDir();
 // The running program's path: the executable itself, else the name it was
-// started by; empty when neither can be found.
+// started by; empty when neither can be found. On Windows it is the program name
+// as typed at the head of the command line, so a relative name stays relative.
 std::string ExecutablePath();
+#ifdef _WIN32
+constexpr char PathSeparator = '\\';
+#else
 constexpr char PathSeparator = '/';
+#endif
+
+// The program path at the head of a process command line: a leading quoted name
+// without its quotes (cut at the closing quote), else everything before the first blank.
+std::string ProgramPathFromCommandLine(const std::string& commandLine);
 
 }  // namespace platform

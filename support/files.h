@@ -39,7 +39,8 @@ class TFile {
 
 // The path, a LF and the system's message of the last file error; never cleared.
 extern std::string FileErrorText;
-// The current directory at start-up and the program's directory, each ending with '/'.
+// The current directory at start-up and the program's directory, each ending with
+// the path separator.
 extern std::string StartDir;
 extern std::string ProgramDir;
 
@@ -50,7 +51,8 @@ bool ReadBlockFile(const std::string& name, void* buffer, uint32_t maxCount);
 bool ReadStringFile(const std::string& name, std::string& text);
 // The system's message for an error code on one trimmed line, then " (code)".
 std::string SystemErrorText(uint32_t code);
-// The directory part of path up to its last '/', or fallback when it has none.
+// The directory part of path up to its last path separator, or fallback when it
+// has none.
 std::string DirectoryOf(const std::string& path, const std::string& fallback);
 // Sets StartDir and ProgramDir; called once at start-up.
 void InitProgramDir();
