@@ -30,7 +30,7 @@ void SetChessRules() {
 
 }  // namespace
 
-void StartUp() {
+void InitEngine() {
   InitColourNames();
   ResetOptions();
   RandomizeSeed();
@@ -45,6 +45,10 @@ void StartUp() {
   CopyPosition(StartPos, GamePos);
   WriteLine("KPX 1.7.12.208 UCI by Tevmil");
   StartClock();
+}
+
+void StartUp() {
+  InitEngine();
   // Started last, so that no command is acted on before the engine is ready; a "uci"
   // already waiting on the input sees the complete option list.
   platform::StartThread(ReaderThread);
