@@ -7,6 +7,7 @@
 #include "engine/options.h"
 #include "engine/report.h"
 #include "engine/timecontrol.h"
+#include "platform/platform.h"
 #include "support/files.h"
 #include "support/format.h"
 #include "support/mathutil.h"
@@ -24,10 +25,15 @@ constexpr uint32_t SlotMask = BookSlots - 1;
 constexpr uint32_t CodeLength = 3;
 
 // The option names a file beside the program; an absolute path could never be
-// found there, so it is taken as it stands.
+// found there, so it is taken as it stands (on Windows also "\\..." and "C:...").
+bool IsAbsolutePath(const std::string& name) {
+  if (name.empty()) return false;
+  if (name[0] == '/' || name[0] == platform::PathSeparator) return true;
+  return platform::PathSeparator == '\\' && name.size() > 1 && name[1] == ':';
+}
+
 std::string BookPath(const std::string& name) {
-  if (!name.empty() && name[0] == '/') return name;
-  return ProgramDir + name;
+  return IsAbsolutePath(name) ? name : ProgramDir + name;
 }
 
 int32_t CountPositions() {
@@ -54,7 +60,7 @@ void LoadBook() {
   if (ReadBlockFile(bookPath, BookTable, BookBytes)) {
     InfoString("Book contains " + NumToStrFixed(CountPositions(), false) +
                " positions with transpositions");
-    ReadBookNames(ProgramDir + "ECO/ECONames.txt");
+    ReadBookNames(ProgramDir + "ECO" + platform::PathSeparator + "ECONames.txt");
   } else {
     // The error text holds the path and the message on two lines; a report is one line.
     std::string message = FileErrorText;

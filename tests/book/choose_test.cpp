@@ -65,12 +65,13 @@ TEST_F(BookChoice, AcceptOneAdmitsOnlyTheBestWeight) {
   EXPECT_GT(seen[3], 0);
 }
 
-TEST_F(BookChoice, AcceptAtMostAdmitsEveryKnownMoveButNoUnknownOne) {
+TEST_F(BookChoice, TheBarIsTheRoundedShareOfTheBestWeight) {
   Options[opBookAccept].Value = 256;
-  SetWeights({1000, 1, 0});
+  SetWeights({1000, 4, 3, 0});   // RoundDiv(1000, 256) = 4
   const std::vector<int> seen = Tally(400);
   EXPECT_GT(seen[1], 0);
   EXPECT_EQ(seen[2], 0);
+  EXPECT_EQ(seen[3], 0);
 }
 
 TEST_F(BookChoice, DeclinesWhenNoRootMoveIsInTheBook) {

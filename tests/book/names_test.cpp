@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,8 +16,9 @@ struct TNamesCase {
   std::vector<TBookName> Expected;
 };
 
+// Each test runs in its own process, possibly at the same time as the others.
 std::string WriteTemp(const std::string& text) {
-  const std::string path = testing::TempDir() + "kpx_names_test.txt";
+  const std::string path = testing::TempDir() + "kpx_names_" + std::to_string(getpid()) + ".txt";
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
