@@ -31,18 +31,27 @@ int16_t MateAdjusted(int16_t score, int32_t ply) {
   return score;
 }
 
-// Moves the block to n entries, keeping the first min(n, HashAllocated). False
-// when the memory cannot be had; the old block is then untouched.
+// Moves the block to n entries, keeping the first min(n, HashAllocated) and
+// emptying the rest. False when the memory cannot be had; the old block is then
+// untouched.
 bool ReallocateTable(uint64_t n) {
   if (n == 0) {
     std::free(HashTable);
     HashTable = nullptr;
     return true;
   }
-  // A fresh block comes zeroed from the system without touching every page.
-  void* block = HashTable == nullptr ? std::calloc(n, EntryBytes)
-                                     : std::realloc(HashTable, n * EntryBytes);
+  if (n <= HashAllocated) {
+    void* block = std::realloc(HashTable, n * EntryBytes);
+    if (block == nullptr) return false;
+    HashTable = static_cast<THashEntry*>(block);
+    return true;
+  }
+  // A fresh zeroed block comes from the system without touching its pages, so the
+  // empty part of a large table costs no memory until it is used.
+  void* block = std::calloc(n, EntryBytes);
   if (block == nullptr) return false;
+  if (HashTable != nullptr) std::memcpy(block, HashTable, size_t(HashAllocated) * EntryBytes);
+  std::free(HashTable);
   HashTable = static_cast<THashEntry*>(block);
   return true;
 }
@@ -83,8 +92,6 @@ void ResizeHash(uint32_t requested) {
     n /= 2;
   }
   const uint32_t ms = platform::TickCount() - t0;
-  if (n > HashAllocated && HashAllocated != 0)
-    std::memset(HashTable + HashAllocated, 0, size_t((n - HashAllocated) * EntryBytes));
   HashAllocated = uint32_t(n);
   HashEntries = uint32_t(n);
   HashMask = n == 0 ? 0 : uint32_t(n - 1);
