@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 
 namespace {
 
@@ -17,6 +18,22 @@ using Clock = std::chrono::steady_clock;
 int MsLeft(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left > 0 ? int(left) : 0;
+}
+
+// The words that start the child: KPX_ENGINE, when set, stands for the default
+// engine (for instance a Wine loader and kpx.exe), so the same tests drive another
+// build of it; programs named explicitly run as given.
+std::vector<std::string> ChildCommand(const std::string& program,
+                                      const std::vector<std::string>& args) {
+  std::vector<std::string> words;
+  const char* engine = std::getenv("KPX_ENGINE");
+  if (engine != nullptr && program == KPX_BUILD_DIR "/kpx") {
+    std::istringstream in(engine);
+    for (std::string word; in >> word;) words.push_back(word);
+  }
+  if (words.empty()) words.push_back(program);
+  words.insert(words.end(), args.begin(), args.end());
+  return words;
 }
 
 }  // namespace
@@ -31,16 +48,16 @@ EngineProcess::EngineProcess(const std::string& program, const std::vector<std::
     close(toChild[1]);
     return;
   }
+  const std::vector<std::string> command = ChildCommand(program, args);
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
 
   pid_ = fork();
   if (pid_ == 0) {
     dup2(toChild[0], STDIN_FILENO);
     dup2(fromChild[1], STDOUT_FILENO);
-    execv(program.c_str(), argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
   }
   close(toChild[0]);
