@@ -71,6 +71,21 @@ TEST_F(DebugEngine, SetoptionReportsUnknownNamesOnly) {
   }
 }
 
+TEST_F(DebugEngine, HashSizeIsClampedAndAMissingValueFreesTheTable) {
+  engine.Send("setoption name Hash value 1");
+  Lines lines = Answer();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("info string Hash tables 131,072 / ", 0), 0u) << lines[0];
+  engine.Send("setoption name Hash");
+  lines = Answer();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("info string Hash freed at ", 0), 0u) << lines[0];
+  engine.Send("setoption name Hash value -5");
+  lines = Answer();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("info string Hash freed at ", 0), 0u) << lines[0];
+}
+
 TEST(SearchJobFailure, StillAnswersBestmoveBeforeTheRootMoves) {
   setenv("KPX_FAIL_SEARCH_JOB", "before-moves", 1);
   EngineProcess engine;

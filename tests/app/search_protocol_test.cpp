@@ -99,6 +99,21 @@ TEST_F(Engine, GoReportsItsLimitsInDebugMode) {
   }
 }
 
+TEST_F(Engine, MultiPVIsClampedToItsRange) {
+  // 1000 is taken as 512: every root move of the start position gets its numbered line.
+  engine.Send("setoption name MultiPV value 1000");
+  Lines lines = WithPrefix(Search("position startpos", "go depth 1"), "info multipv ");
+  std::set<std::string> numbers;
+  for (const std::string& line : lines) numbers.insert(line.substr(0, line.find(" depth ")));
+  EXPECT_EQ(numbers.size(), 20u);
+  EXPECT_EQ(numbers.count("info multipv 20"), 1u);
+  // 0 is taken as 1: the lines carry no number.
+  engine.Send("setoption name MultiPV value 0");
+  lines = Search("position startpos", "go depth 2");
+  EXPECT_TRUE(WithPrefix(lines, "info multipv").empty());
+  EXPECT_FALSE(WithPrefix(lines, "info depth 2 seldepth ").empty());
+}
+
 TEST_F(Engine, NoLegalMoveAnswersNullMoveAlone) {
   engine.Send("position fen rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
   engine.Send("go depth 3");
