@@ -75,7 +75,7 @@ TEST_F(DebugEngine, HashSizeIsClampedAndAMissingValueFreesTheTable) {
   engine.Send("setoption name Hash value 1");
   Lines lines = Answer();
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind("info string Hash tables 131,072 / ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[0].rfind("info string Hash tables 131072 / ", 0), 0u) << lines[0];
   engine.Send("setoption name Hash");
   lines = Answer();
   ASSERT_EQ(lines.size(), 1u);

@@ -184,9 +184,9 @@ TEST_F(Engine, OptionsSentDuringASearchActAfterItsBestmove) {
   engine.Send("isready");
   Lines after = WithPrefix(engine.ReadUntil("readyok"), "info string Hash");
   ASSERT_EQ(after.size(), 3u);
-  EXPECT_TRUE(StartsWith(after[0], "info string Hash tables 131,072 / ")) << after[0];
+  EXPECT_TRUE(StartsWith(after[0], "info string Hash tables 131072 / ")) << after[0];
   EXPECT_TRUE(StartsWith(after[1], "info string Hash cleared at ")) << after[1];
-  EXPECT_TRUE(StartsWith(after[2], "info string Hash tables 262,144 / ")) << after[2];
+  EXPECT_TRUE(StartsWith(after[2], "info string Hash tables 262144 / ")) << after[2];
   // The next search has the table.
   Lines lines = Search("position startpos", "go depth 3");
   EXPECT_FALSE(WithPrefix(lines, "info time").empty());

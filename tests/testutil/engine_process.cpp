@@ -62,6 +62,8 @@ EngineProcess::EngineProcess(const std::string& program, const std::vector<std::
   if (pid_ == 0) {
     dup2(toChild[0], STDIN_FILENO);
     dup2(fromChild[1], STDOUT_FILENO);
+    // Number and time texts follow the regional settings: the same ones on every machine.
+    setenv("LC_ALL", "C", 1);
     execv(argv[0], argv.data());
     _exit(127);
   }
