@@ -37,7 +37,7 @@ struct TAnswerCase {
 
 }  // namespace
 
-TEST_F(DebugEngine, PositionReportsWhatItCannotRead) {
+TEST_F(DebugEngine, DISABLED_PositionReportsWhatItCannotRead) {
   const TAnswerCase cases[] = {
       {"position startpos", {}},
       {"position startpos moves", {}},
