@@ -72,21 +72,20 @@ void PlaceStartPieces() {
 void BuildSideTables() {
   const int16_t s = int16_t(RowStride);
   const int32_t t = std::max(0, std::min(2, (MaxY + 1) / 2 - 2));
-  const int16_t white[20] = {
-      int16_t(s - 1), int16_t(s + 1), int16_t(-s - 1), int16_t(-s + 1), s, -1, 1, int16_t(-s),
-      int16_t(2 * s - 1), int16_t(2 * s + 1), int16_t(s - 2), int16_t(s + 2),
-      int16_t(-s - 2), int16_t(-s + 2), int16_t(-2 * s - 1), int16_t(-2 * s + 1),
-      int16_t(SquareOf(0, 1)), int16_t(SquareOf(MaxX, t)),
-      int16_t(SquareOf(0, MaxY)), int16_t(SquareOf(MaxX, MaxY))};
-  std::memcpy(SideTables[0], white, sizeof white);
-  // Side 1 moves the other way: every vertical component is mirrored, left and right stay.
-  for (int32_t i = 0; i < 16; ++i) SideTables[1][i] = int16_t(-white[i]);
-  SideTables[1][stLeft] = -1;
-  SideTables[1][stRight] = 1;
-  SideTables[1][stDoubleStepFirst] = int16_t(SquareOf(0, MaxY - t));
-  SideTables[1][stDoubleStepLast] = int16_t(SquareOf(MaxX, MaxY - 1));
-  SideTables[1][stPromotionFirst] = int16_t(SquareOf(0, 0));
-  SideTables[1][stPromotionLast] = int16_t(SquareOf(MaxX, 0));
+  // Side 1's directions mirror side 0's vertically, each pair kept in left-to-right order,
+  // so both sides generate their moves in the same pattern.
+  const int16_t tables[2][20] = {
+      {int16_t(s - 1), int16_t(s + 1), int16_t(-s - 1), int16_t(-s + 1), s, -1, 1, int16_t(-s),
+       int16_t(2 * s - 1), int16_t(2 * s + 1), int16_t(s - 2), int16_t(s + 2),
+       int16_t(-s - 2), int16_t(-s + 2), int16_t(-2 * s - 1), int16_t(-2 * s + 1),
+       int16_t(SquareOf(0, 1)), int16_t(SquareOf(MaxX, t)),
+       int16_t(SquareOf(0, MaxY)), int16_t(SquareOf(MaxX, MaxY))},
+      {int16_t(-s - 1), int16_t(-s + 1), int16_t(s - 1), int16_t(s + 1), int16_t(-s), -1, 1, s,
+       int16_t(-2 * s - 1), int16_t(-2 * s + 1), int16_t(-s - 2), int16_t(-s + 2),
+       int16_t(s - 2), int16_t(s + 2), int16_t(2 * s - 1), int16_t(2 * s + 1),
+       int16_t(SquareOf(0, MaxY - t)), int16_t(SquareOf(MaxX, MaxY - 1)),
+       int16_t(SquareOf(0, 0)), int16_t(SquareOf(MaxX, 0))}};
+  std::memcpy(SideTables, tables, sizeof tables);
 }
 
 }  // namespace
