@@ -9,31 +9,36 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <sstream>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// KPX_ENGINE, when set, replaces the default engine with a command line of blank-separated
+// words (for example a loader and the Windows build of the engine).
+std::vector<std::string> EngineCommand(const std::string& program,
+                                       const std::vector<std::string>& args) {
+  std::vector<std::string> words;
+  const char* custom = std::getenv("KPX_ENGINE");
+  if (custom && *custom && program == KPX_BUILD_DIR "/kpx") {
+    std::string text = custom;
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find(' ', start);
+      if (end == std::string::npos) end = text.size();
+      if (end > start) words.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+  } else {
+    words.push_back(program);
+  }
+  words.insert(words.end(), args.begin(), args.end());
+  return words;
+}
+
 int MsLeft(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left > 0 ? int(left) : 0;
-}
-
-// The words that start the child: KPX_ENGINE, when set, stands for the default
-// engine (for instance a Wine loader and kpx.exe), so the same tests drive another
-// build of it; programs named explicitly run as given.
-std::vector<std::string> ChildCommand(const std::string& program,
-                                      const std::vector<std::string>& args) {
-  std::vector<std::string> words;
-  const char* engine = std::getenv("KPX_ENGINE");
-  if (engine != nullptr && program == KPX_BUILD_DIR "/kpx") {
-    std::istringstream in(engine);
-    for (std::string word; in >> word;) words.push_back(word);
-  }
-  if (words.empty()) words.push_back(program);
-  words.insert(words.end(), args.begin(), args.end());
-  return words;
 }
 
 }  // namespace
@@ -48,15 +53,17 @@ EngineProcess::EngineProcess(const std::string& program, const std::vector<std::
     close(toChild[1]);
     return;
   }
-  const std::vector<std::string> command = ChildCommand(program, args);
+  std::vector<std::string> command = EngineCommand(program, args);
   std::vector<char*> argv;
-  for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+  for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
 
   pid_ = fork();
   if (pid_ == 0) {
     dup2(toChild[0], STDIN_FILENO);
     dup2(fromChild[1], STDOUT_FILENO);
+    // Number and time texts follow the regional settings: the same ones on every machine.
+    setenv("LC_ALL", "C", 1);
     execv(argv[0], argv.data());
     _exit(127);
   }
