@@ -80,8 +80,8 @@ TEST_F(HashTest, ResizeKeepsTheEntriesThatFitAndEmptiesTheNewOnes) {
   ResizeHash(4096);
   ASSERT_EQ(HashEntries, 4096u);
   EXPECT_EQ(HashFilled, 0u);
-  EXPECT_EQ(HashTable[5].Check, 0xAAAAu);
-  EXPECT_EQ(HashTable[1000].Check, 0xBBBBu);
+  EXPECT_EQ(uint32_t(HashTable[5].Check), 0xAAAAu);  // a copy: the field is unaligned
+  EXPECT_EQ(uint32_t(HashTable[1000].Check), 0xBBBBu);
   for (uint32_t i = 1024; i < 4096; ++i) ASSERT_EQ(HashTable[i].Kind, HashEmpty) << i;
 
   ResizeHash(512);
@@ -105,7 +105,7 @@ TEST_F(HashTest, ScoresAreKeptFromSideZerosView) {
     ClearHash();
     SetKey(77, 0x1234, c.storeSide);
     Store(3, 256, 1, c.score);
-    EXPECT_EQ(HashTable[77].Score, c.stored) << c.score;
+    EXPECT_EQ(int16_t(HashTable[77].Score), c.stored) << c.score;
     CurPos.SideToMove = c.probeSide;
     int16_t score = 0;
     uint8_t depth = 0;
@@ -126,7 +126,7 @@ TEST_F(HashTest, MateScoresAreShiftedByHalfThePly) {
     ClearHash();
     SetKey(9, 0x99, 1);  // side 1 at the node: no sign change
     Store(c.ply, 0, 0, c.score);
-    EXPECT_EQ(HashTable[9].Score, c.stored) << c.score << " at ply " << c.ply;
+    EXPECT_EQ(int16_t(HashTable[9].Score), c.stored) << c.score << " at ply " << c.ply;
   }
   // Read back at ply 4 as 32763 from the probing side's view, it passes on 32761.
   ClearHash();
