@@ -26,14 +26,15 @@ constexpr int32_t MobilityEntries = std::size(MobilityBonus);
 // Promotion pieces, in the order they are stored.
 constexpr uint8_t PromotionKinds[] = {Queen, Rook, Bishop, Knight};
 
-// Registers of the pass in progress.
+// Registers of the pass in progress. The piece rules copy what they use into locals and
+// return their evaluation terms, so that the byte stores into the attack counts (which
+// may alias anything) do not force the sums back to memory.
 int32_t Side;            // the side whose pieces are walked
 int32_t Other;
 int32_t Sign;            // turns a board code into the code as Side sees it
 const int16_t* Dir;      // Side's side table
 int32_t Origin;
 TPiece Mover;            // the moving piece, signed
-int32_t Sum;             // Side's evaluation; only its low 16 bits are kept
 bool Storing;
 TMove* Write;
 
@@ -44,16 +45,10 @@ inline bool OnPromotionRank(int32_t sq) {
          GameOpt.PromotionAllowed != 0;
 }
 
-// Notes a move from Origin to target and, in the storing pass, scores and stores it.
-// The score is a byte: quiet moves rank by safety and centralisation, captures by the
-// victim and, when the target is defended, by the exchange.
-void AddMove(int32_t target, TPiece captured, uint8_t kind) {
-  if (captured != 0) {
-    if ((captured == King || captured == -King) && GameOpt.NonRoyalKing == 0)
-      KingAttacked[Other] = 1;
-    if (CaptureFound[Side] == 0) CaptureFound[Side] = CaptureRule;
-  }
-  if (!Storing || Write >= MoveEnd) return;
+// Scores the move from Origin to target and stores it at the write pointer. The score is
+// a byte: quiet moves rank by safety and centralisation, captures by the victim and, when
+// the target is defended, by the exchange.
+void StoreMove(int32_t target, TPiece captured, uint8_t kind) {
   const int32_t defenders = AttackCount[Other][target];
   int32_t score;
   if (captured == 0)
@@ -69,81 +64,102 @@ void AddMove(int32_t target, TPiece captured, uint8_t kind) {
                    captured, kind, {0, 0}};
 }
 
+// Notes a move from Origin to target; only the storing pass keeps it, and only while
+// the list has room.
+inline void AddMove(int32_t target, TPiece captured, uint8_t kind) {
+  if (captured != 0) {
+    if ((captured == King || captured == -King) && GameOpt.NonRoyalKing == 0)
+      KingAttacked[Other] = 1;
+    if (CaptureFound[Side] == 0) CaptureFound[Side] = CaptureRule;
+  }
+  if (Storing && Write < MoveEnd) StoreMove(target, captured, kind);
+}
+
 void AddPromotions(int32_t target, TPiece captured) {
   PromotionFlag[Side] |= PromotionBit;
   for (const uint8_t kind : PromotionKinds) AddMove(target, captured, kind);
 }
 
-void PawnRule() {
-  Sum += PieceValue[Pawn];
+int32_t PawnRule() {
+  const int16_t* dir = Dir;
+  const int32_t origin = Origin, sign = Sign;
+  uint8_t* own = AttackCount[Side];
+  int32_t sum = PieceValue[Pawn];
   for (int32_t entry = stCaptureL; entry <= stCaptureR; ++entry) {
-    const int32_t target = Origin + Dir[entry];
+    const int32_t target = origin + dir[entry];
     const TPiece piece = CurPos.Board[target];
     if (piece == OffBoard) continue;
-    ++AttackCount[Side][target];
-    const int32_t relative = piece * Sign;
+    ++own[target];
+    const int32_t relative = piece * sign;
     if (relative < 0) {
       if (OnPromotionRank(target)) AddPromotions(target, piece);
       else AddMove(target, piece, mkNormal);
-      Sum += StylePieceValue[-relative];
+      sum += StylePieceValue[-relative];
     } else if (piece == 0 && target == CurPos.EpSquare) {
       AddMove(target, 0, mkEnPassant);
     }
   }
   // Steps forward attack nothing.
-  int32_t target = Origin + Dir[stForward];
-  if (CurPos.Board[target] != 0) return;
+  int32_t target = origin + dir[stForward];
+  if (CurPos.Board[target] != 0) return sum;
   if (OnPromotionRank(target)) {
     AddPromotions(target, 0);
-    Sum += 2 * PieceValue[Pawn];
-    return;
+    return sum + 2 * PieceValue[Pawn];
   }
-  Sum += StyleWeight[Pawn];
+  sum += StyleWeight[Pawn];
   AddMove(target, 0, mkNormal);
-  if (target < Dir[stDoubleStepFirst] || target > Dir[stDoubleStepLast]) return;
-  target += Dir[stForward];
-  if (CurPos.Board[target] != 0) return;
-  Sum += StyleWeight[Pawn];
+  if (target < dir[stDoubleStepFirst] || target > dir[stDoubleStepLast]) return sum;
+  target += dir[stForward];
+  if (CurPos.Board[target] != 0) return sum;
   AddMove(target, 0, mkDoubleStep);
+  return sum + StyleWeight[Pawn];
 }
 
-void KnightRule() {
-  Sum += PieceValue[Knight];
+int32_t KnightRule() {
+  const int16_t* dir = Dir;
+  const int32_t origin = Origin, sign = Sign;
+  uint8_t* own = AttackCount[Side];
+  const int32_t weight = StyleWeight[Knight];
+  int32_t sum = PieceValue[Knight];
   for (int32_t entry = stKnight; entry < stKnight + 8; ++entry) {
-    const int32_t target = Origin + Dir[entry];
+    const int32_t target = origin + dir[entry];
     const TPiece piece = CurPos.Board[target];
     if (piece == OffBoard) continue;
-    ++AttackCount[Side][target];
-    const int32_t relative = piece * Sign;
+    ++own[target];
+    const int32_t relative = piece * sign;
     if (relative > 0) continue;
-    Sum += relative < 0 ? StylePieceValue[-relative] : StyleWeight[Knight];
+    sum += relative < 0 ? StylePieceValue[-relative] : weight;
     AddMove(target, piece, mkNormal);
   }
+  return sum;
 }
 
 // Bishops, rooks and queens: the rays of side-table entries first..last.
-void SliderRule(int32_t code, int32_t first, int32_t last) {
-  Sum += PieceValue[code];
+int32_t SliderRule(int32_t code, int32_t first, int32_t last) {
+  const int16_t* dir = Dir;
+  const int32_t origin = Origin, sign = Sign;
+  uint8_t* own = AttackCount[Side];
   const int32_t weight = StyleWeight[code];
+  int32_t sum = PieceValue[code];
   for (int32_t entry = first; entry <= last; ++entry) {
-    const int32_t step = Dir[entry];
-    for (int32_t target = Origin + step;; target += step) {
+    const int32_t step = dir[entry];
+    for (int32_t target = origin + step;; target += step) {
       const TPiece piece = CurPos.Board[target];
       if (piece == OffBoard) break;
-      ++AttackCount[Side][target];
-      const int32_t relative = piece * Sign;
+      ++own[target];
+      const int32_t relative = piece * sign;
       if (relative > 0) break;
       AddMove(target, piece, mkNormal);
       if (relative < 0) {
-        Sum += StylePieceValue[-relative];
+        sum += StylePieceValue[-relative];
         // The x-ray square: a checked king may not step back along the checking line.
-        if (relative == -King && CurPos.Board[target + step] != OffBoard)
-          ++AttackCount[Side][target + step];
+        if (relative == -King && CurPos.Board[target + step] != OffBoard) ++own[target + step];
         break;
       }
-      Sum += weight;
+      sum += weight;
     }
   }
+  return sum;
 }
 
 // Castling to target (two files from the king) over the king's step, which the caller
@@ -153,50 +169,55 @@ void TryCastle(int32_t target, int32_t inner, uint8_t kind) {
     AddMove(target, 0, kind);
 }
 
-// The king moves last among the pieces that Other has already counted, so the attack
-// counts of Other tell check, safe steps and castling squares.
-void KingRule() {
-  Sum += PieceValue[King];
-  const int32_t attackers = AttackCount[Other][Origin];
+// The opponent's attacks are all counted before the side to move's king is reached, so
+// they tell check, safe steps and castling squares.
+int32_t KingRule() {
+  const int16_t* dir = Dir;
+  const int32_t origin = Origin, sign = Sign, side = Side;
+  uint8_t* own = AttackCount[side];
+  const uint8_t* theirs = AttackCount[Other];
+  int32_t sum = PieceValue[King];
+  const int32_t attackers = theirs[origin];
   const bool check = attackers > 0;
   if (check) {
-    KingAttacked[Side] = 1;
-    Sum -= StyleWeight[King];
-    if (attackers > 1) Sum -= DoubleCheckPenalty;
+    KingAttacked[side] = 1;
+    sum -= StyleWeight[King];
+    if (attackers > 1) sum -= DoubleCheckPenalty;
   }
   for (int32_t entry = 0; entry < 8; ++entry) {
-    const int32_t target = Origin + Dir[entry];
+    const int32_t target = origin + dir[entry];
     const TPiece piece = CurPos.Board[target];
     if (piece == OffBoard) continue;
-    ++AttackCount[Side][target];
-    const int32_t relative = piece * Sign;
+    ++own[target];
+    const int32_t relative = piece * sign;
     if (relative > 0) {
-      Sum += StylePieceValue[relative];
+      sum += StylePieceValue[relative];
       continue;
     }
-    if (AttackCount[Other][target] > 0) {
-      if (relative < 0 && check) Sum -= StylePieceValue[-relative];
+    if (theirs[target] > 0) {
+      if (relative < 0 && check) sum -= StylePieceValue[-relative];
       continue;
     }
     AddMove(target, piece, mkNormal);
     if (relative < 0 || check) continue;
-    Sum += StyleWeight[King];
-    if (entry == stRight && CurPos.CastleRight[Side][0] != 0)
-      TryCastle(target + Dir[stRight], RookHome[Side][0] - 1, mkCastleShort);
-    else if (entry == stLeft && CurPos.CastleRight[Side][1] != 0)
-      TryCastle(target + Dir[stLeft], RookHome[Side][1] + 1, mkCastleLong);
+    sum += StyleWeight[King];
+    if (entry == stRight && CurPos.CastleRight[side][0] != 0)
+      TryCastle(target + dir[stRight], RookHome[side][0] - 1, mkCastleShort);
+    else if (entry == stLeft && CurPos.CastleRight[side][1] != 0)
+      TryCastle(target + dir[stLeft], RookHome[side][1] + 1, mkCastleLong);
   }
+  return sum;
 }
 
-void PieceRule(int32_t code) {
+int32_t PieceRule(int32_t code) {
   switch (code) {
-    case Pawn: PawnRule(); break;
-    case Knight: KnightRule(); break;
-    case Bishop: SliderRule(Bishop, 0, 3); break;
-    case Rook: SliderRule(Rook, 4, 7); break;
-    case Queen: SliderRule(Queen, 0, 7); break;
-    case King: KingRule(); break;
-    default: break;
+    case Pawn: return PawnRule();
+    case Knight: return KnightRule();
+    case Bishop: return SliderRule(Bishop, 0, 3);
+    case Rook: return SliderRule(Rook, 4, 7);
+    case Queen: return SliderRule(Queen, 0, 7);
+    case King: return KingRule();
+    default: return 0;
   }
 }
 
@@ -208,23 +229,28 @@ void RunPass(int32_t side) {
   Sign = side == 0 ? 1 : -1;
   Dir = SideTables[side];
   Write = MoveTop;
-  Sum = 0;
-  if (CurPos.CastleRight[side][0] != 0) Sum += ShortCastleBonus;
-  if (CurPos.CastleRight[side][1] != 0) Sum += LongCastleBonus;
+  int32_t sum = 0;
+  if (CurPos.CastleRight[side][0] != 0) sum += ShortCastleBonus;
+  if (CurPos.CastleRight[side][1] != 0) sum += LongCastleBonus;
   if (side == 0) {
     for (int32_t i = 0; i < SquareCount; ++i) {
+      const TPiece piece = CurPos.Board[SquareList[i]];
+      if (piece <= 0) continue;
       Origin = SquareList[i];
-      Mover = CurPos.Board[Origin];
-      if (Mover > 0) PieceRule(Mover);
+      Mover = piece;
+      sum += PieceRule(piece);
     }
   } else {
     for (int32_t i = SquareCount - 1; i >= 0; --i) {
+      const TPiece piece = CurPos.Board[SquareList[i]];
+      if (piece >= 0) continue;
       Origin = SquareList[i];
-      Mover = CurPos.Board[Origin];
-      if (Mover < 0) PieceRule(-Mover);
+      Mover = piece;
+      sum += PieceRule(-piece);
     }
   }
-  SideScore = static_cast<int16_t>(Sum);
+  // Sums wrap as 16-bit values.
+  SideScore = static_cast<int16_t>(sum);
 }
 
 }  // namespace

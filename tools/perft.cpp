@@ -129,7 +129,9 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
+// Timing goes to stderr, after the counts on stdout.
 void ReportSpeed(uint64_t nodes, uint32_t ms) {
+  std::fflush(stdout);
   const uint64_t nps = ms > 0 ? nodes * 1000 / ms : 0;
   std::fprintf(stderr, "%u ms, %llu nodes/s\n", ms, static_cast<unsigned long long>(nps));
 }
