@@ -1,6 +1,7 @@
 # Thin wrapper around CMake: `make`, `make run`, `make test`, `make clean`,
 # the Windows build: `make windows`, `make test-windows`, the sanitizer suites
-# `make asan` and `make tsan`, and the fuzzers: `make fuzz` (FUZZ_SECONDS each).
+# `make asan` and `make tsan`, and the fuzzers: `make fuzz` (FUZZ_SECONDS each) and
+# `make fuzz-check` (the seed corpus once, as a regression run).
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
@@ -8,7 +9,7 @@ WIN_BUILD ?= build-win
 WIN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DKPX_TESTS=OFF \
   -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake
 
-.PHONY: all build run test clean windows test-windows asan tsan fuzz
+.PHONY: all build run test clean windows test-windows asan tsan fuzz fuzz-check
 
 all: build
 
@@ -79,6 +80,14 @@ fuzz: $(FUZZ_BUILD)/CMakeCache.txt
 	  mkdir -p corpus-$$t; \
 	  $(SANITIZER_ENV) ./fuzz-$$t -max_total_time=$(FUZZ_SECONDS) -timeout=20 \
 	    -rss_limit_mb=2048 -print_final_stats=1 corpus-$$t $(CURDIR)/tests/fuzz/corpus/$$t; \
+	done
+
+# Every input of the seed corpus once (the inputs of past findings among them): the same
+# result on every run.
+fuzz-check: $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	set -e; cd $(FUZZ_BUILD); for t in $(FUZZ_TARGETS); do \
+	  $(SANITIZER_ENV) ./fuzz-$$t -runs=0 -timeout=60 $(CURDIR)/tests/fuzz/corpus/$$t; \
 	done
 
 clean:
