@@ -22,9 +22,6 @@ constexpr const char* ColourNames[GameKindCount][2] = {
 constexpr TPiece DemotedCode[MaxPieceCode + 1] = {0, 1, 2, 3, 4,  5,  6, 7, 8,
                                                   9, 10, 11, 7, 8, 9, 10, 3, 4};
 
-// The names are there before any command is read, like the rest of the unit's start-up.
-[[maybe_unused]] const bool ColourNamesReady = (InitColourNames(), true);
-
 }  // namespace
 
 void InitColourNames() {

@@ -10,6 +10,7 @@
 
 // A new 8 x 8 chess game with the style options at their defaults and no random play.
 inline void StartChess(int32_t width = 8, int32_t height = 8) {
+  InitColourNames();
   GameKind = gkChess;
   GameOpt = TGameOpt{};
   GameOpt.BoardWidth = width;

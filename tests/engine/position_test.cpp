@@ -20,7 +20,9 @@ std::vector<std::string> ListTexts(int32_t from, int32_t count) {
 void ExpectGuardsAround(const TPosition& pos) {
   std::set<int32_t> real(SquareList, SquareList + SquareCount);
   for (int32_t i = 0; i < BoardBytes; ++i) {
-    if (!real.count(i)) ASSERT_EQ(pos.Board[i], OffBoard) << "index " << i;
+    if (!real.count(i)) {
+      ASSERT_EQ(pos.Board[i], OffBoard) << "index " << i;
+    }
   }
 }
 
@@ -119,6 +121,7 @@ TEST(Geometry, SquareConversions) {
 }
 
 TEST(Position, DemotedAndColourNames) {
+  InitColourNames();
   EXPECT_EQ(Demoted(5), 5);
   EXPECT_EQ(Demoted(-1), -1);
   EXPECT_EQ(Demoted(12), 7);
