@@ -21,9 +21,10 @@ class Reports : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetOptions();
-    ResetStatus();
+    SearchStatus = TSearchStatus{};
+    // The scratch line as the driver resets it: no score, no moves.
     Lines.assign(1, TSearchLine{});
-    ResetLine(Lines[0]);
+    Lines[0].Score = ScoreNone;
     LineCount = 1;
     SearchPly = 0;
     CapturedOutput = &output;
@@ -132,6 +133,7 @@ class LineReports : public Reports {
     Reports::SetUp();
     StartChess();
     MoveTop = MoveStack;
+    MoveEnd = MoveStack + MoveStackMoves;
     CopyPosition(StartPos, RootPos);
     CopyPosition(StartPos, CurPos);
     // The line e2e4 e7e5, as generator indices from the root.
