@@ -34,6 +34,7 @@ void BuildSquareList() {
 
 // The back rank of the standard set-up, widened to any number of files: the rooks on the
 // edge files, knights and bishops next to them, the queen left of the centre, the king on it.
+// Later tests win, so on narrow boards the king and queen push the others aside.
 TPiece BackRankPiece(int32_t x) {
   const int32_t width = MaxX + 1;
   TPiece piece = 0;
