@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <random>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,6 +90,9 @@ int EnvInt(const char* name, int fallback) {
   const char* value = std::getenv(name);
   return value && *value ? std::atoi(value) : fallback;
 }
+
+// A move in the engine's notation; ranks of large boards take two digits.
+const std::regex MoveText("0000|[a-w][0-9]{1,2}[a-w][0-9]{1,2}[pnbrqk]?");
 
 bool StartsWith(const std::string& line, const std::string& prefix) {
   return line.compare(0, prefix.size(), prefix) == 0;
@@ -185,7 +189,7 @@ class Session {
     if (StartsWith(line, "bestmove ")) {
       ++bestMoves_;
       std::string move = line.substr(9);
-      EXPECT_TRUE(move.size() == 4 || move.size() == 5) << line;
+      EXPECT_TRUE(std::regex_match(move, MoveText)) << line;
       EXPECT_LE(bestMoves_, goAccepted_) << "a bestmove without a go: " << line;
       if (bestMoves_ == goAccepted_) searching_ = infinite_ = false;
     } else if (line == "readyok") {
