@@ -5,6 +5,7 @@
 #include "engine/driver.h"
 #include "engine/flags.h"
 #include "engine/hash.h"
+#include "engine/movegen.h"
 #include "engine/options.h"
 #include "engine/position.h"
 #include "engine/report.h"
@@ -37,6 +38,7 @@ void StartUp() {
   LoadNumberLocale();
   InitProgramDir();
   MoveTop = MoveStack;
+  MoveEnd = MoveStack + MoveStackMoves;
   ReadFailureHook();
   Running = true;
   InitOptionNames();
