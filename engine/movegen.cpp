@@ -3,10 +3,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "engine/driver.h"
 #include "engine/eval.h"
-
-static_assert(MaxListMoves <= MaxRootMoves, "a generated list fits the root list");
 
 uint8_t MaxMoveScore;
 uint8_t AttackCount[2][BoardBytes];
@@ -18,6 +15,7 @@ uint8_t HasPromotion;
 int16_t SideScore, OppScore, StaticEval;
 uint8_t EmitMoves = 1;
 uint8_t CaptureRule = 1;
+TMove* MoveEnd = nullptr;
 
 namespace {
 
@@ -39,7 +37,6 @@ int32_t Origin;
 TPiece Mover;            // the moving piece, signed
 bool Storing;
 TMove* Write;
-TMove* WriteEnd;         // MaxListMoves records above MoveTop
 
 inline int32_t Value(int32_t code) { return PieceValue[code < 0 ? -code : code]; }
 
@@ -75,7 +72,7 @@ inline void AddMove(int32_t target, TPiece captured, uint8_t kind) {
       KingAttacked[Other] = 1;
     if (CaptureFound[Side] == 0) CaptureFound[Side] = CaptureRule;
   }
-  if (Storing && Write < WriteEnd) StoreMove(target, captured, kind);
+  if (Storing && Write < MoveEnd) StoreMove(target, captured, kind);
 }
 
 void AddPromotions(int32_t target, TPiece captured) {
@@ -232,7 +229,6 @@ void RunPass(int32_t side) {
   Sign = side == 0 ? 1 : -1;
   Dir = SideTables[side];
   Write = MoveTop;
-  if (Storing) WriteEnd = MoveTop + MaxListMoves;
   int32_t sum = 0;
   if (CurPos.CastleRight[side][0] != 0) sum += ShortCastleBonus;
   if (CurPos.CastleRight[side][1] != 0) sum += LongCastleBonus;

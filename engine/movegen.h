@@ -16,11 +16,11 @@ extern int16_t SideScore, OppScore, StaticEval;
 extern uint8_t EmitMoves;     // store the side to move's moves (1) or only evaluate (0)
 extern uint8_t CaptureRule;   // value CaptureFound takes on a capture (1 for chess)
 
-// The most moves one generation stores: every list needs this much room above MoveTop
-// (the root list holds exactly this many). No normal position comes near it; in a
-// position with more pseudo-legal moves (a wide board crowded with queens) the rest are
-// dropped, though they still count for the flags and the evaluation.
-constexpr int32_t MaxListMoves = 512;
+// The end of the room for the list at MoveTop: the generator stores no record at or
+// beyond it. Whoever points MoveTop into a buffer sets it to that buffer's end (moving
+// MoveTop within the same buffer leaves it valid). Moves that find no room are dropped,
+// but still count for the flags and the evaluation.
+extern TMove* MoveEnd;
 
 // Bit of PromotionFlag set when a pawn of that side can reach its promotion rank.
 constexpr uint8_t PromotionBit = 2;

@@ -20,8 +20,9 @@
 
 namespace {
 
-// Room for one position's moves at each ply.
-constexpr int32_t PlyRoom = MaxListMoves;
+// Room for one position's moves at each ply; larger than any position the reader can make
+// has pseudo-legal moves in practice, and the generator drops what does not fit anyway.
+constexpr int32_t PlyRoom = 4096;
 constexpr int32_t DefaultEpdDepth = 4;
 
 std::vector<TMove> Stack;
@@ -29,6 +30,7 @@ std::vector<TMove> Stack;
 // Generates the legal moves of CurPos into the list of this ply; returns their number.
 int32_t LegalMoves(int32_t ply) {
   MoveTop = Stack.data() + static_cast<size_t>(ply) * PlyRoom;
+  MoveEnd = MoveTop + PlyRoom;
   GenerateMoves();
   FilterLegalMoves(false);
   return NumMoves;

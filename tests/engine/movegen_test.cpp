@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int32_t ListRoom = MaxListMoves;
+constexpr int32_t ListRoom = 512;
 constexpr int32_t GuardRoom = 8;
 
 class Generator : public ::testing::Test {
@@ -39,10 +39,11 @@ class Generator : public ::testing::Test {
     CopyPosition(FenPos, CurPos);
   }
 
-  // Generates into List, every record marked beforehand so that untouched ones show.
-  void Generate() {
+  // Generates into List, with a marked guard zone after room records.
+  void Generate(int32_t room = ListRoom) {
     for (TMove& move : List) move = Marker;
     MoveTop = List;
+    MoveEnd = List + room;
     GenerateMoves();
   }
 
@@ -315,12 +316,19 @@ TEST_F(Generator, WithoutEmitMovesOnlyTheFlagsAndScoresAreComputed) {
   EXPECT_EQ(MaxMoveScore, 0);  // nothing was scored
 }
 
-TEST_F(Generator, StoresNoMoreThanARootListHolds) {
-  // A wide board crowded with queens has more moves than a root list holds.
+TEST_F(Generator, NeverStoresBeyondTheRoomItIsGiven) {
+  Load(StartFen);
+  Generate(5);
+  EXPECT_EQ(NumMoves, 5);
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"d2d3", "d2d4", "e2e3", "e2e4", "c2c3"}));
+  EXPECT_TRUE(Untouched(5, ListRoom + GuardRoom));
+  EXPECT_EQ(SideScore, 4036);
+
+  // A wide board crowded with queens has far more moves than a root list holds.
   Load("Q1Q1Q1Q1Q1Q1Q1/14/1Q1Q1Q1Q1Q1Q1Q/14/Q1Q1Q1Q1Q1Q1Q1/14/1Q1Q1Q1Q1Q1Q1Q/14/"
        "Q1Q1Q1Q1Q1Q1Q1/14/1Q1Q1Q1Q1Q1Q1Q/14/k12K w - - 0 1");
   Generate();
-  EXPECT_EQ(NumMoves, MaxListMoves);
+  EXPECT_EQ(NumMoves, ListRoom);
   EXPECT_TRUE(Untouched(ListRoom, ListRoom + GuardRoom));
   EXPECT_EQ(StaticEval, static_cast<int16_t>(SideScore - OppScore + MobilityBonus[511]));
 }

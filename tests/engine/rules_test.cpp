@@ -106,6 +106,7 @@ class LegalMoves : public ::testing::Test {
   // The root's way: generate into the root list, then keep the legal moves.
   static void Filter(bool extras) {
     MoveTop = RootList;
+    MoveEnd = RootList + MaxRootMoves;
     GenerateMoves();
     FilterLegalMoves(extras);
   }
