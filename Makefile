@@ -1,9 +1,13 @@
-# Thin wrapper around CMake: `make`, `make run`, `make test`, `make clean`.
+# Thin wrapper around CMake: `make`, `make run`, `make test`, `make clean`,
+# and the Windows build: `make windows`, `make test-windows`.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
+WIN_BUILD ?= build-win
+WIN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DKPX_TESTS=OFF \
+  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake
 
-.PHONY: all build run test clean
+.PHONY: all build run test clean windows test-windows
 
 all: build
 
@@ -19,5 +23,16 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# Cross-compiled with MinGW-w64; the programs the build runs go through Wine.
+$(WIN_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(WIN_BUILD) $(WIN_CMAKE_FLAGS)
+
+windows: $(WIN_BUILD)/CMakeCache.txt
+	WINEPREFIX=$(abspath $(WIN_BUILD))/wineprefix cmake --build $(WIN_BUILD) -j $(JOBS)
+
+# The Linux protocol tests, driving the Windows engine under Wine.
+test-windows: build windows
+	tests/run-windows $(BUILD) $(WIN_BUILD) $(JOBS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WIN_BUILD)

@@ -1,10 +1,148 @@
 #include "engine/options.h"
 
-// TODO(frontend): stubs until the option table lands.
-TOption Options[OptionCount];
+#include "book/book.h"
+#include "engine/eval.h"
+#include "engine/hash.h"
+#include "engine/report.h"
+#include "support/strings.h"
+
+// Sorted by byte order of the names: "setoption" finds them by binary search.
+TOption Options[OptionCount] = {
+    {"Aspiration Window", 0, 0, 0, "", "", okCheck, 0},
+    {"Book Accept", 4, 1, 256, "", "", okSpin, 0},
+    {"Book File", 0, 0, 0, "ECO.dat", "", okString, 0},
+    {"Clear Hash", 0, 0, 0, "", "", okButton, 0},
+    {"Draw Score", 0, -32733, 32733, "", "", okSpin, 0},
+    {"Futility Pruning", 0, 0, 0, "", "", okCheck, 0},
+    {"Hash", 0, 0, 2048, "", "", okSpin, 0},
+    {"MultiPV", 1, 1, 512, "", "", okSpin, 0},
+    {"NullMove Pruning", 0, 0, 0, "", "", okCheck, 0},
+    {"OwnBook", 1, 0, 0, "", "", okCheck, 0},
+    {"Ponder", 0, 0, 0, "", "", okCheck, 0},
+    {"Random Play", 0, 0, 0, "", "", okCheck, 0},
+    {"Random Value", 10, 1, 100, "", "", okSpin, 0},
+    {"Selectivity", 0, 0, 65, "", "", okSpin, 0},
+    {"Style Material-Positional", 100, 0, 1000, "", "", okSpin, 0},
+    {"Style Passive-Active", 100, 0, 1000, "", "", okSpin, 0},
+    {"UCI_ShowCurrLine", 0, 0, 0, "", "", okCheck, 0},
+    {"UCI_ShowRefutations", 0, 0, 0, "", "", okCheck, 0},
+};
 std::string OptionNames[OptionCount];
-void ResetOptions() {}
-void InitOptionNames() {}
-std::string OptionLine(int32_t) { return ""; }
-void SetOptionCommand(const std::string&, int32_t&) {}
-void ApplyOption(int32_t) {}
+
+namespace {
+
+constexpr const char* KindName[] = {"check", "spin", "combo", "button", "string"};
+
+// An optional '-' and decimal digits; no digits read as 0.
+int32_t ReadSignedNumber(const std::string& line, int32_t& pos) {
+  bool negative = pos <= int32_t(line.size()) && line[pos - 1] == '-';
+  if (negative) ++pos;
+  int64_t value = ReadNumber(line, pos);
+  return int32_t(negative ? -value : value);
+}
+
+void ReadOptionValue(TOption& option, const std::string& line, int32_t& pos) {
+  switch (option.Kind) {
+    case okCheck:
+      option.Value = ReadToChar(line, pos, ' ') == "true" ? 1 : 0;
+      break;
+    case okSpin:
+      option.Value = ClampValue(option, ReadSignedNumber(line, pos));
+      break;
+    case okString:
+      option.Text = pos <= int32_t(line.size()) ? line.substr(pos - 1) : "";
+      pos = int32_t(line.size()) + 1;
+      break;
+    case okCombo:
+    case okButton:
+      break;
+  }
+}
+
+}  // namespace
+
+int32_t ClampValue(const TOption& option, int32_t value) {
+  if (value < option.Min) return option.Min;
+  if (value > option.Max) return option.Max;
+  return value;
+}
+
+void ResetOptions() {
+  for (TOption& option : Options) {
+    if (option.Kind == okString) {
+      option.Text = option.DefaultText;
+    } else if (option.Kind != okButton) {
+      option.Value = option.Default;
+    }
+  }
+}
+
+void InitOptionNames() {
+  for (int32_t i = 0; i < OptionCount; ++i) OptionNames[i] = Options[i].Name;
+}
+
+std::string OptionLine(int32_t index) {
+  const TOption& option = Options[index];
+  std::string line = "option name " + option.Name + " type " + KindName[option.Kind] + " default ";
+  switch (option.Kind) {
+    case okCheck:
+      line += BoolText(option.Default != 0);
+      break;
+    case okSpin:
+      line += std::to_string(option.Default) + " min " + std::to_string(option.Min) + " max " +
+              std::to_string(option.Max);
+      break;
+    case okString:
+      line += option.DefaultText;
+      break;
+    case okCombo:
+    case okButton:
+      break;
+  }
+  return line;
+}
+
+void SetOptionCommand(const std::string& line, int32_t& pos) {
+  std::string word = ReadToChar(line, pos, ' ');
+  if (word != "name") ReportUnknown(word);
+  std::string name = ReadToText(line, pos, "value");
+  TrimSpaces(name);
+  // Names some GUIs send to every engine; this one has no tablebases to point them at.
+  if (name == "NalimovCache" || name == "NalimovPath") return;
+  int32_t index = 0;
+  if (!FindSortedName(OptionNames, OptionCount - 1, name, index)) {
+    ReportUnknown(name);
+    return;
+  }
+  SkipBlanks(line, pos);
+  ReadOptionValue(Options[index], line, pos);
+  ApplyOption(index);
+}
+
+void ApplyOption(int32_t index) {
+  switch (index) {
+    case opBookFile:
+      BookLoaded = false;
+      if (OptionValue(opOwnBook)) LoadBook();
+      break;
+    case opClearHash:
+      ClearHash();
+      break;
+    case opHash:
+      ReadMemoryLimit();
+      ResizeHash(uint32_t(int64_t(OptionValue(opHash)) * 1048576 / 10));
+      break;
+    case opOwnBook:
+      if (OptionValue(opOwnBook)) LoadBook();
+      break;
+    case opRandomPlay:
+      if (!OptionValue(opRandomPlay)) InitEvalTables();
+      break;
+    case opStyleMaterialPositional:
+    case opStylePassiveActive:
+      InitEvalTables();
+      break;
+    default:
+      break;
+  }
+}

@@ -29,10 +29,16 @@ constexpr int32_t OptionCount = 18;
 extern TOption Options[OptionCount];
 extern std::string OptionNames[OptionCount];
 
+// Current values from the defaults (buttons have none).
 void ResetOptions();
+// Copies the names, in table order, into the sorted array "setoption" searches.
 void InitOptionNames();
+// The declaration of one option in the answer to "uci".
 std::string OptionLine(int32_t index);
 // The "setoption" steps, pos just after the space that follows "setoption".
 void SetOptionCommand(const std::string& line, int32_t& pos);
+// What a change of option index sets off at once (book, table, evaluation tables).
 void ApplyOption(int32_t index);
+// value limited to the option's range.
+int32_t ClampValue(const TOption& option, int32_t value);
 inline int32_t OptionValue(TOptionIndex index) { return Options[index].Value; }

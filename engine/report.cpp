@@ -1,13 +1,207 @@
 #include "engine/report.h"
 
-// TODO(frontend): stubs until the reports land.
+#include <cstring>
+
+#include "engine/driver.h"
+#include "engine/flags.h"
+#include "engine/hash.h"
+#include "engine/makemove.h"
+#include "engine/movegen.h"
+#include "engine/notation.h"
+#include "engine/options.h"
+#include "engine/position.h"
+#include "engine/search.h"
+#include "platform/platform.h"
+#include "support/mathutil.h"
+
 bool OutputMuted = false;
-void WriteLine(const std::string&) {}
-void InfoString(const std::string&) {}
-void ReportUnknown(const std::string&) {}
-void Report(uint8_t) {}
-void ReportBestMove() {}
-void ReportRefutation() {}
-void PeriodicStats() {}
-void ReportStats() {}
-std::string LineToText(int32_t) { return ""; }
+std::string* CapturedOutput = nullptr;
+
+namespace {
+
+// Everything a replay of moves from the root disturbs. The reports run in the middle of
+// the search, which must find all of it exactly as it left it.
+struct TReplayState {
+  TPosition Pos;
+  TSideTable Side;
+  TMove* Top;
+  TMove* Move;
+  int32_t Count;
+  uint8_t MaxScore;
+  uint8_t Attacks[2][BoardBytes];
+  uint8_t Captures[2], Promotions[2], KingInCheck[2];
+  uint8_t AnyCapture, AnyPromotion, Emit, Rule;
+  int16_t Side0, Side1, Eval;
+};
+
+void SaveReplayState(TReplayState& s) {
+  s.Pos = CurPos;
+  std::memcpy(s.Side, SideTable, sizeof(TSideTable));
+  s.Top = MoveTop;
+  s.Move = CurMove;
+  s.Count = NumMoves;
+  s.MaxScore = MaxMoveScore;
+  std::memcpy(s.Attacks, AttackCount, sizeof(AttackCount));
+  std::memcpy(s.Captures, CaptureFound, sizeof(CaptureFound));
+  std::memcpy(s.Promotions, PromotionFlag, sizeof(PromotionFlag));
+  std::memcpy(s.KingInCheck, KingAttacked, sizeof(KingAttacked));
+  s.AnyCapture = HasCapture;
+  s.AnyPromotion = HasPromotion;
+  s.Emit = EmitMoves;
+  s.Rule = CaptureRule;
+  s.Side0 = SideScore;
+  s.Side1 = OppScore;
+  s.Eval = StaticEval;
+}
+
+void RestoreReplayState(const TReplayState& s) {
+  CurPos = s.Pos;
+  std::memcpy(SideTable, s.Side, sizeof(TSideTable));
+  MoveTop = s.Top;
+  CurMove = s.Move;
+  NumMoves = s.Count;
+  MaxMoveScore = s.MaxScore;
+  std::memcpy(AttackCount, s.Attacks, sizeof(AttackCount));
+  std::memcpy(CaptureFound, s.Captures, sizeof(CaptureFound));
+  std::memcpy(PromotionFlag, s.Promotions, sizeof(PromotionFlag));
+  std::memcpy(KingAttacked, s.KingInCheck, sizeof(KingAttacked));
+  HasCapture = s.AnyCapture;
+  HasPromotion = s.AnyPromotion;
+  EmitMoves = s.Emit;
+  CaptureRule = s.Rule;
+  SideScore = s.Side0;
+  OppScore = s.Side1;
+  StaticEval = s.Eval;
+}
+
+// Line 0 of Lines is the reports' scratch line; before the first search there is none,
+// and a local line stands in for it.
+TSearchLine& ScratchLine(TSearchLine& fallback) {
+  if (Lines.empty()) return fallback;
+  return Lines[0];
+}
+
+void ReportCurrMove() {
+  if (MoveIndex[1] == -1) {
+    WriteLine("info currmove 0000 currmovenumber 0");
+    return;
+  }
+  TMove move;
+  std::memcpy(&move, SearchStatus.RootMove, sizeof move);
+  WriteLine("info currmove " + MoveToText(move) + " currmovenumber " +
+            std::to_string(MoveIndex[1] + 1));
+}
+
+void ReportDepth() { WriteLine("info depth " + std::to_string(SearchStatus.Depth)); }
+
+void ReportSelDepth() { WriteLine("info seldepth " + std::to_string(SearchStatus.SelDepth)); }
+
+void ReportPV() {
+  TSearchLine none{};
+  none.Score = ScoreNone;
+  const TSearchLine& line = LineCount >= 1 ? Lines[LineCount - 1] : none;
+  std::string text = "info";
+  if (OptionValue(opMultiPV) >= 2) text += " multipv " + std::to_string(MoveIndex[SearchPly] + 1);
+  text += " depth " + std::to_string(SearchStatus.Depth) + " seldepth " +
+          std::to_string(line.SelDepth) + " time " + std::to_string(line.Time) + " nodes " +
+          std::to_string(line.Nodes) + " nps " + std::to_string(SearchStatus.NodesPerSecond) +
+          " score " + ScoreToText(line.Score, line.Bound);
+  if (LineCount >= 1) text += " pv " + LineToText(line);
+  WriteLine(text);
+}
+
+using TReportProc = void (*)();
+constexpr int ReportKindCount = 16;
+constexpr TReportProc ReportProcs[ReportKindCount] = {
+    ReportCurrMove, nullptr, nullptr, nullptr, nullptr, ReportDepth, nullptr, ReportSelDepth,
+    nullptr, ReportStats, nullptr, nullptr, nullptr, nullptr, nullptr, ReportPV};
+
+}  // namespace
+
+void WriteLine(const std::string& text) {
+  if (OutputMuted) return;
+  std::string bytes = text + "\r\n";
+  platform::LockOutput();
+  if (CapturedOutput) {
+    *CapturedOutput += bytes;
+  } else {
+    platform::WriteConsoleBytes(bytes);
+  }
+  platform::UnlockOutput();
+}
+
+void InfoString(const std::string& text) {
+  if (DebugMode) WriteLine("info string " + text);
+}
+
+void ReportUnknown(const std::string& word) { InfoString("Unknown string \"" + word + "\""); }
+
+void Report(uint8_t kind) {
+  if (kind < ReportKindCount && ReportProcs[kind]) ReportProcs[kind]();
+}
+
+void ReportStats() {
+  SearchStatus.HashUsed = int32_t(HashFilled);
+  SearchStatus.HashSize = int32_t(HashEntries);
+  std::string text = "info time " + std::to_string(SearchStatus.SearchTime) + " nodes " +
+                     std::to_string(SearchStatus.Nodes) + " nps " +
+                     std::to_string(SearchStatus.NodesPerSecond);
+  if (HashEntries > 0)
+    text += " hashfull " + std::to_string(RoundDiv64(int64_t(HashFilled) * 1000, HashEntries));
+  WriteLine(text);
+  if (!OptionValue(opUCIShowCurrLine)) return;
+  // The path from the root to the node being searched; a line holds at most 56 moves.
+  TSearchLine fallback{};
+  TSearchLine& line = ScratchLine(fallback);
+  int32_t length = SearchPly - 1;
+  if (length < 0) length = 0;
+  if (length > MaxLineMoves) length = MaxLineMoves;
+  line.Length = uint8_t(length);
+  for (int32_t j = 0; j < length; ++j) line.Moves[j] = uint16_t(MovePos[j + 1]);
+  WriteLine("info currline " + LineToText(line));
+}
+
+void ReportBestMove() {
+  WriteLine("bestmove " + MoveToText(RootList[RootOrder[0]]));
+}
+
+void ReportRefutation() {
+  if (!OptionValue(opUCIShowRefutations)) return;
+  TSearchLine fallback{};
+  TSearchLine& line = ScratchLine(fallback);
+  int32_t length = SearchStatus.Depth < MaxLineMoves ? SearchStatus.Depth : MaxLineMoves;
+  line.Length = uint8_t(length);
+  for (int32_t j = 0; j < length; ++j) line.Moves[j] = uint16_t(MovePos[j + 1]);
+  WriteLine("info refutation " + LineToText(line));
+}
+
+void PeriodicStats() {
+  Report(6);
+  int64_t time = SearchStatus.SearchTime;
+  SearchStatus.NodesPerSecond = time > 0 ? RoundDiv64(SearchStatus.Nodes * 1000, time) : 0;
+  ReportStats();
+}
+
+std::string LineToText(int32_t lineIndex) {
+  if (lineIndex < 0 || lineIndex >= int32_t(Lines.size())) return "";
+  return LineToText(Lines[lineIndex]);
+}
+
+std::string LineToText(const TSearchLine& line) {
+  TReplayState saved;
+  SaveReplayState(saved);
+  CopyPosition(RootPos, CurPos);
+  std::string text;
+  int32_t length = line.Length < MaxLineMoves ? line.Length : MaxLineMoves;
+  for (int32_t j = 0; j < length; ++j) {
+    GenerateMoves();
+    uint16_t k = line.Moves[j];
+    if (k >= NumMoves) break;
+    CurMove = MoveTop + k;
+    text += MoveToText(*CurMove) + " ";
+    MakeMove();
+    SwitchSide();
+  }
+  RestoreReplayState(saved);
+  return text;
+}

@@ -4,19 +4,36 @@
 #include <cstdint>
 #include <string>
 
+struct TSearchLine;
+
 enum TReportKind : uint8_t {
   rkCurrMove = 0, rkDepth = 5, rkSelDepth = 7, rkStats = 9, rkPV = 15
 };
 
 // When set, WriteLine discards its lines (the bench tool runs the search silently).
 extern bool OutputMuted;
+// When set, WriteLine appends each line (with its CR LF) here instead of writing it;
+// unit tests read the reports this way.
+extern std::string* CapturedOutput;
 
+// Writes text + CR LF to standard output and flushes it, as one write under the output
+// lock, so lines of the two threads never interleave.
 void WriteLine(const std::string& text);
+// "info string " + text, in debug mode only: the one channel for diagnostics.
 void InfoString(const std::string& text);
+// The diagnostic for a word the interpreter does not know: Unknown string "word".
 void ReportUnknown(const std::string& word);
+// Prints the line of a report kind raised by the search; kinds without a line are silent.
 void Report(uint8_t kind);
+// "bestmove" with the first move of the root order.
 void ReportBestMove();
+// "info refutation" with the moves of the current line, when that option is on.
 void ReportRefutation();
+// The once-a-second statistics: refreshes the node rate, then prints the statistics.
 void PeriodicStats();
+// "info time ... nodes ... nps ..." (+ hashfull), then the current line when asked for.
 void ReportStats();
+// The moves of Lines[lineIndex] replayed from RootPos, each followed by a space. Leaves
+// the position, the move cursors and the generator's outputs as it found them.
 std::string LineToText(int32_t lineIndex);
+std::string LineToText(const TSearchLine& line);

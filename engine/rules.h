@@ -5,13 +5,22 @@
 
 #include "engine/position.h"
 
+// The positions of the game so far. A position lives at the slot given by the low 11 bits
+// of HashLo, or at the next free slot after it (wrapping); Count 0 marks a free slot.
 constexpr int32_t RepSlots = 2048;
 struct TRepSlot { uint32_t HashHi; int32_t Count; };
 extern TRepSlot RepTable[RepSlots];
 
+// Empties the table, recomputes pos's key and records pos as the game's first position.
 void ResetRepetitions(TPosition& pos);
+// Counts one more occurrence of pos (by its current key). Positions are told apart by
+// HashHi along their chain. Once every slot holds another position, pos is not recorded.
 void RecordPosition(const TPosition& pos);
+// How often CurPos occurred in the game (0 if it never did).
 int32_t RepetitionCount();
-// Turns the NumMoves moves at MoveTop into the legal ones, keeping their order.
-// With extras it also fills RootInfo[i].BookWeight and RootGenIndex[i].
+// Turns the NumMoves moves at MoveTop, just generated for CurPos, into the legal ones,
+// keeping their order, and sets NumMoves to their number; KingAttacked of the side to
+// move keeps the value of that generation. With extras (the root list) it also fills
+// RootGenIndex[i] with each kept move's generated index and, while a book is loaded,
+// RootInfo[i].BookWeight with the book weight of the position after the move.
 void FilterLegalMoves(bool extras);

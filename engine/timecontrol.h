@@ -34,12 +34,21 @@ extern uint8_t ClockRunning;
 extern int32_t MovesToGoCap;
 extern int32_t MaxGamePly;
 
+// MovesToGo before the "go" parameters: half the plies left to the move-count bounds, at least 2.
 void DefaultMovesToGo();
+// Both sides' records := the default record.
 void ResetTimeControls();
 // Reads the "go" parameters word by word from line[pos] to the end.
 void ReadGoParameters(const std::string& line, int32_t& pos);
+// TargetTime and HardLimit from the record of TCSide, with their debug reports.
 void ComputeLimits();
+// The engine clock starts at 0 (once, at start-up).
 void StartClock();
+// ClockNow := the engine clock; a gap of more than 2 s since the last reading is dropped.
 void SampleClock();
+// SampleClock with the tick count given (tests drive the clock with it).
+void SampleClockAt(uint32_t tick);
+// Starts (state != 0) or stops the per-move clock.
 void SetClockRunning(uint8_t state);
+// The search's periodic poll: keeps the per-move clock, statistics each whole second.
 void ClockPoll();

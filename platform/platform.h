@@ -22,17 +22,24 @@ void UnlockOutput();
 // Memory the table may still take: available physical memory plus free swap, in bytes.
 uint64_t AvailableMemory();
 
-// Regional settings, read once. An item that cannot be read comes back empty.
+// Regional settings, read once at start-up before any thread starts (it switches
+// the process locale and back to "C"). An item that cannot be read comes back
+// empty; the grouping comes in the "3;0" form.
 struct TLocaleItems {
   std::string DecimalSep, ThousandSep, Grouping, LeadingZero, ListSep, TimeSep;
 };
 TLocaleItems ReadLocaleItems();
+// The C library's grouping bytes as grouping text: the sizes in turn, then ";0"
+// when the last size repeats (C ends such a list without CHAR_MAX): "\3" gives
+// "3;0", "\3\2" gives "3;2;0", "\3\x7f" gives "3", "" gives "".
+std::string GroupingText(const char* grouping);
 
 // Files, read-only. Handles are small integers; InvalidHandle marks none.
 using THandle = intptr_t;
 constexpr THandle InvalidHandle = -1;
 THandle OpenRead(const std::string& path);
 bool FileSize(THandle h, int64_t& size);
+// Reads up to count bytes; a short read at the end of the file is no error.
 bool ReadBytes(THandle h, void* buffer, uint32_t count);
 bool SeekTo(THandle h, int64_t offset);
 bool CloseFile(THandle h);
@@ -41,7 +48,18 @@ std::string ErrorMessage(uint32_t code);       // the system's text for an error
 
 // Directories, each ending with the path separator.
 std::string CurrentDir();
-std::string ExecutablePath();                  // empty when it cannot be found
+// The running program's path: the executable itself, else the name it was
+// started by; empty when neither can be found. On Windows it is the program name
+// as typed at the head of the command line, so a relative name stays relative.
+std::string ExecutablePath();
+#ifdef _WIN32
+constexpr char PathSeparator = '\\';
+#else
 constexpr char PathSeparator = '/';
+#endif
+
+// The program path at the head of a process command line: a leading quoted name
+// without its quotes (cut at the closing quote), else everything before the first blank.
+std::string ProgramPathFromCommandLine(const std::string& commandLine);
 
 }  // namespace platform

@@ -1,3 +1,156 @@
 #include "testutil/engine_process.h"
 
-// TODO(frontend): the child-process helper lands with the protocol tests.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int MsLeft(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? int(left) : 0;
+}
+
+}  // namespace
+
+EngineProcess::EngineProcess(const std::string& program, const std::vector<std::string>& args) {
+  // A child that dies must fail a test through a read or exit code, not kill the runner.
+  signal(SIGPIPE, SIG_IGN);
+  int toChild[2], fromChild[2];
+  if (pipe2(toChild, O_CLOEXEC) != 0) return;
+  if (pipe2(fromChild, O_CLOEXEC) != 0) {
+    close(toChild[0]);
+    close(toChild[1]);
+    return;
+  }
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(toChild[0], STDIN_FILENO);
+    dup2(fromChild[1], STDOUT_FILENO);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(toChild[0]);
+  close(fromChild[1]);
+  in_ = toChild[1];
+  out_ = fromChild[0];
+  if (pid_ < 0) {
+    CloseInput();
+    close(out_);
+    out_ = -1;
+  }
+}
+
+EngineProcess::~EngineProcess() {
+  CloseInput();
+  if (pid_ > 0 && !exited_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (out_ >= 0) close(out_);
+}
+
+void EngineProcess::Send(const std::string& line) {
+  if (in_ < 0) return;
+  std::string bytes = line + "\n";
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(in_, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the child has gone; the next read reports it
+    done += size_t(n);
+  }
+}
+
+bool EngineProcess::ReadLine(std::string& line, int timeoutMs) {
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    size_t end = buffer_.find('\n');
+    if (end != std::string::npos) {
+      line = buffer_.substr(0, end);
+      buffer_.erase(0, end + 1);
+      lastCRLF_ = !line.empty() && line.back() == '\r';
+      if (lastCRLF_) line.pop_back();
+      return true;
+    }
+    if (out_ < 0) return false;
+    pollfd p{out_, POLLIN, 0};
+    int ready = poll(&p, 1, MsLeft(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    char chunk[4096];
+    ssize_t n = read(out_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      // End of output: a last line without its line end still counts as a line.
+      close(out_);
+      out_ = -1;
+      if (buffer_.empty()) return false;
+      line.swap(buffer_);
+      buffer_.clear();
+      lastCRLF_ = false;
+      return true;
+    }
+    buffer_.append(chunk, size_t(n));
+  }
+}
+
+std::vector<std::string> EngineProcess::ReadUntil(const std::string& prefix, int timeoutMs) {
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::vector<std::string> lines;
+  std::string line;
+  while (ReadLine(line, MsLeft(deadline))) {
+    lines.push_back(line);
+    if (line.compare(0, prefix.size(), prefix) == 0) return lines;
+  }
+  return {};
+}
+
+std::vector<std::string> EngineProcess::ReadFor(int ms) {
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
+  std::vector<std::string> lines;
+  std::string line;
+  while (MsLeft(deadline) > 0 && ReadLine(line, MsLeft(deadline))) lines.push_back(line);
+  return lines;
+}
+
+void EngineProcess::CloseInput() {
+  if (in_ >= 0) close(in_);
+  in_ = -1;
+}
+
+int EngineProcess::WaitExit(int timeoutMs) {
+  if (exited_) return exitCode_;
+  if (pid_ <= 0) return -1;
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    int status = 0;
+    pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      exited_ = true;
+      exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return exitCode_;
+    }
+    if (MsLeft(deadline) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      exited_ = true;
+      exitCode_ = -1;
+      return -1;
+    }
+    usleep(2000);
+  }
+}

@@ -1,0 +1,16 @@
+// The lock that serialises command handling with the end of a search job, and the
+// commands that must wait until the running search has ended.
+#pragma once
+
+#include <mutex>
+#include <string>
+
+// Held by the reader thread around each command and by the main thread while a search
+// job writes "bestmove" and returns to idle.
+extern std::mutex CommandLock;
+
+// Keeps a command that would change what the running search reads. Caller holds CommandLock.
+void DeferCommand(const std::string& line);
+// Carries out the kept commands in arrival order (after "quit" they are dropped).
+// Caller holds CommandLock, with GoMode back at 0.
+void RunDeferredCommands();

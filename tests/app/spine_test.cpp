@@ -1,0 +1,144 @@
+// Start-up, identification, the simple commands and the ways the engine ends.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "testutil/engine_process.h"
+
+namespace {
+
+const std::vector<std::string> UciAnswer = {
+    "id name KPX",
+    "id author Tevmil",
+    "option name Aspiration Window type check default false",
+    "option name Book Accept type spin default 4 min 1 max 256",
+    "option name Book File type string default ECO.dat",
+    "option name Clear Hash type button default ",
+    "option name Draw Score type spin default 0 min -32733 max 32733",
+    "option name Futility Pruning type check default false",
+    "option name Hash type spin default 0 min 0 max 2048",
+    "option name MultiPV type spin default 1 min 1 max 512",
+    "option name NullMove Pruning type check default false",
+    "option name OwnBook type check default true",
+    "option name Ponder type check default false",
+    "option name Random Play type check default false",
+    "option name Random Value type spin default 10 min 1 max 100",
+    "option name Selectivity type spin default 0 min 0 max 65",
+    "option name Style Material-Positional type spin default 100 min 0 max 1000",
+    "option name Style Passive-Active type spin default 100 min 0 max 1000",
+    "option name UCI_ShowCurrLine type check default false",
+    "option name UCI_ShowRefutations type check default false",
+    "uciok",
+};
+
+// Lines up to "readyok" (excluded): what the commands sent before "isready" printed.
+std::vector<std::string> AnswerBeforeReady(EngineProcess& engine) {
+  engine.Send("isready");
+  std::vector<std::string> lines = engine.ReadUntil("readyok");
+  EXPECT_FALSE(lines.empty()) << "no readyok";
+  if (!lines.empty()) lines.pop_back();
+  return lines;
+}
+
+std::string ReadBanner(EngineProcess& engine) {
+  std::string line;
+  EXPECT_TRUE(engine.ReadLine(line));
+  return line;
+}
+
+}  // namespace
+
+TEST(Spine, BannerComesFirstAndAloneEndingInCRLF) {
+  EngineProcess engine;
+  std::string line;
+  ASSERT_TRUE(engine.ReadLine(line));
+  EXPECT_EQ(line, "KPX 1.7.12.208 UCI by Tevmil");
+  EXPECT_TRUE(engine.LastLineEndedWithCRLF());
+  EXPECT_TRUE(engine.ReadFor(300).empty());
+}
+
+TEST(Spine, UciAnswersTheIdentificationAndEighteenOptions) {
+  EngineProcess engine;
+  ReadBanner(engine);
+  engine.Send("uci");
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < UciAnswer.size() && engine.ReadLine(line); ++i) {
+    lines.push_back(line);
+    EXPECT_TRUE(engine.LastLineEndedWithCRLF()) << line;
+  }
+  EXPECT_EQ(lines, UciAnswer);
+  EXPECT_TRUE(AnswerBeforeReady(engine).empty());
+}
+
+TEST(Spine, UciSentBeforeStartUpEndsSeesTheCompleteList) {
+  // The command is already waiting on the input while the engine starts.
+  EngineProcess engine;
+  engine.Send("uci");
+  ReadBanner(engine);
+  std::vector<std::string> lines = engine.ReadUntil("uciok");
+  EXPECT_EQ(lines, UciAnswer);
+}
+
+TEST(Spine, IsreadyAnswersReadyok) {
+  EngineProcess engine;
+  ReadBanner(engine);
+  engine.Send("isready");
+  std::string line;
+  ASSERT_TRUE(engine.ReadLine(line));
+  EXPECT_EQ(line, "readyok");
+  EXPECT_TRUE(engine.LastLineEndedWithCRLF());
+}
+
+TEST(Spine, CommandsEndingInCRLFAreUnderstood) {
+  EngineProcess engine;
+  ReadBanner(engine);
+  engine.Send("isready\r");
+  std::string line;
+  ASSERT_TRUE(engine.ReadLine(line));
+  EXPECT_EQ(line, "readyok");
+}
+
+TEST(Spine, DiagnosticsOnlyInDebugMode) {
+  EngineProcess engine;
+  ReadBanner(engine);
+  // Unknown words, an empty line, a bad "debug" word and an unknown option: all silent.
+  for (const char* line : {"UCI", "", "debug maybe", "setoption name hash value 1",
+                           "position nowhere", "stop", "exit"})
+    engine.Send(line);
+  EXPECT_TRUE(AnswerBeforeReady(engine).empty());
+
+  engine.Send("debug on");
+  for (const char* line : {"UCI", "", "Isready", "debug maybe", "debug", "go\tdepth"})
+    engine.Send(line);
+  EXPECT_EQ(AnswerBeforeReady(engine),
+            (std::vector<std::string>{
+                "info string Unknown string \"UCI\"", "info string Unknown string \"\"",
+                "info string Unknown string \"Isready\"", "info string Unknown string \"maybe\"",
+                "info string Unknown string \"\"", "info string Unknown string \"go\tdepth\""}));
+
+  // "debug maybe" left debug mode on; "debug off" ends it.
+  engine.Send("foo");
+  engine.Send("debug off");
+  engine.Send("bar");
+  EXPECT_EQ(AnswerBeforeReady(engine),
+            (std::vector<std::string>{"info string Unknown string \"foo\""}));
+}
+
+TEST(Spine, QuitEndsWithExitCodeZero) {
+  EngineProcess engine;
+  ReadBanner(engine);
+  auto start = std::chrono::steady_clock::now();
+  engine.Send("quit");
+  EXPECT_EQ(engine.WaitExit(5000), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+TEST(Spine, EndOfInputActsAsQuit) {
+  EngineProcess engine;
+  ReadBanner(engine);
+  engine.CloseInput();
+  EXPECT_EQ(engine.WaitExit(5000), 0);
+}

@@ -1,5 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "support/strings.h"
-
-TEST(Skeleton, Builds) { EXPECT_STREQ(BoolText(true), "true"); }
