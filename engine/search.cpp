@@ -81,10 +81,7 @@ void EnterNode(TNode& node) {
     SelDepth = static_cast<uint8_t>(p);
     Report(rkSelDepth);
   }
-  const bool nullAllowed = p >= 2 && OptionValue(opNullMovePruning) != 0 &&
-                           MoveIndex[p - 1] >= 0 && KingAttacked[Mover()] == 0 &&
-                           QThreshold[p] == 0;
-  MoveIndex[p] = nullAllowed ? -1 : 0;
+  MoveIndex[p] = NullMoveAllowed(p, Mover()) ? -1 : 0;
   if (p == 2) {
     ReportWindow();
     SearchStatus.ReplyCount = MoveCount[2];
@@ -265,13 +262,6 @@ TChildStep NullChild(TNode& node) {
   GenerateMoves();
   EvalHistory[p + 1] = StaticEval;
   return csExpand;
-}
-
-// The least generator score a move needs at the child of a node with this remaining
-// depth: 130 at the horizon, 4 more for each ply below it.
-uint8_t QuiescenceThreshold(int32_t remDepth) {
-  if (remDepth > 0) return 0;
-  return static_cast<uint8_t>(std::min(255, 130 - remDepth / 64));
 }
 
 // C9's selective cut: a quiet child whose evaluation lies far from the root's bound.
@@ -544,6 +534,16 @@ bool SearchMove(TNode& node) {
 }
 
 }  // namespace
+
+uint8_t QuiescenceThreshold(int32_t remDepth) {
+  if (remDepth > 0) return 0;
+  return static_cast<uint8_t>(std::min(255, 130 - remDepth / 64));
+}
+
+bool NullMoveAllowed(int32_t ply, int32_t mover) {
+  return ply >= 2 && OptionValue(opNullMovePruning) != 0 && MoveIndex[ply - 1] >= 0 &&
+         KingAttacked[mover] == 0 && QThreshold[ply] == 0;
+}
 
 void SearchNode() {
   TNode node;
