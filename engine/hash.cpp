@@ -1,11 +1,158 @@
 #include "engine/hash.h"
 
-// TODO(hash): stubs until the table lands.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/driver.h"
+#include "engine/makemove.h"
+#include "engine/movegen.h"
+#include "engine/position.h"
+#include "engine/report.h"
+#include "engine/search.h"
+#include "platform/platform.h"
+#include "support/format.h"
+#include "support/mathutil.h"
+
 THashEntry* HashTable = nullptr;
-uint32_t HashEntries, HashMask, HashAllocated, HashCapacity, HashFilled;
-void ReadMemoryLimit() {}
-void ResizeHash(uint32_t) {}
-void ClearHash() {}
-bool ProbeHash(int32_t, int32_t, int16_t&, uint8_t&, uint16_t&) { return false; }
-void StoreHash(uint8_t, int32_t, uint16_t, int16_t) {}
-void HashLineWalk(TSearchLine&) {}
+uint32_t HashEntries = 0, HashMask = 0, HashAllocated = 0, HashCapacity = 0, HashFilled = 0;
+
+namespace {
+
+constexpr uint64_t EntryBytes = sizeof(THashEntry);
+
+THashEntry& EntryOf(const TPosition& pos) { return HashTable[pos.HashLo & HashMask]; }
+
+// Mate scores count the distance from the root; the table keeps them shifted by
+// half the ply at which they were met.
+int16_t MateAdjusted(int16_t score, int32_t ply) {
+  if (score >= MateThreshold) return int16_t(score - ply / 2);
+  if (score <= -MateThreshold) return int16_t(score + ply / 2);
+  return score;
+}
+
+// Moves the block to n entries, keeping the first min(n, HashAllocated) and
+// emptying the rest. False when the memory cannot be had; the old block is then
+// untouched.
+bool ReallocateTable(uint64_t n) {
+  if (n == 0) {
+    std::free(HashTable);
+    HashTable = nullptr;
+    return true;
+  }
+  if (n <= HashAllocated) {
+    void* block = std::realloc(HashTable, n * EntryBytes);
+    if (block == nullptr) return false;
+    HashTable = static_cast<THashEntry*>(block);
+    return true;
+  }
+  // A fresh zeroed block comes from the system without touching its pages, so the
+  // empty part of a large table costs no memory until it is used.
+  void* block = std::calloc(n, EntryBytes);
+  if (block == nullptr) return false;
+  if (HashTable != nullptr) std::memcpy(block, HashTable, size_t(HashAllocated) * EntryBytes);
+  std::free(HashTable);
+  HashTable = static_cast<THashEntry*>(block);
+  return true;
+}
+
+void ReportSize(uint32_t ms) {
+  if (HashEntries == 0) {
+    InfoString("Hash freed at " + MsToStr(ms, tdSeconds));
+    return;
+  }
+  InfoString("Hash tables " + NumToStr(HashEntries) + " / " + NumToStr(HashCapacity) +
+             " positions in " + SizeToStr(int64_t(HashEntries) * int64_t(EntryBytes)) + " / " +
+             SizeToStr(int64_t(HashCapacity) * int64_t(EntryBytes)) + " allocated at " +
+             MsToStr(ms, tdSeconds));
+}
+
+}  // namespace
+
+void ReadMemoryLimit() {
+  // Kept within 32 bits: a machine with more free memory than that many entries
+  // would otherwise wrap to a tiny capacity.
+  const uint64_t capacity = platform::AvailableMemory() / 2 / EntryBytes + HashAllocated;
+  HashCapacity = uint32_t(std::min<uint64_t>(capacity, UINT32_MAX));
+}
+
+void ResizeHash(uint32_t requested) {
+  uint64_t n = requested;
+  if (n != 0) n = std::max<uint64_t>(1, uint64_t(1) << CeilLog2(uint32_t(2 * n / 3 + 1)));
+  while (n > HashCapacity) n /= 2;
+  HashFilled = 0;
+  const uint32_t t0 = platform::TickCount();
+  // Short of memory the table takes half the size, and so on; a block it already
+  // holds is never given up for want of a larger one.
+  while (!ReallocateTable(n)) {
+    if (n <= HashAllocated) {
+      n = HashAllocated;
+      break;
+    }
+    n /= 2;
+  }
+  const uint32_t ms = platform::TickCount() - t0;
+  HashAllocated = uint32_t(n);
+  HashEntries = uint32_t(n);
+  HashMask = n == 0 ? 0 : uint32_t(n - 1);
+  ReportSize(ms);
+}
+
+void ClearHash() {
+  const uint32_t t0 = platform::TickCount();
+  if (HashTable != nullptr) std::memset(HashTable, 0, size_t(HashAllocated) * EntryBytes);
+  InfoString("Hash cleared at " + MsToStr(platform::TickCount() - t0, tdSeconds));
+}
+
+bool ProbeHash(int32_t ply, int32_t remDepth, int16_t& score, uint8_t& depth, uint16_t& move) {
+  if (HashEntries == 0) return false;
+  const THashEntry& e = EntryOf(CurPos);
+  if (e.Kind != HashResult || e.Check != CurPos.HashHi || e.Depth < remDepth / 256) return false;
+  // From side 0's view to that of the child's side to move.
+  const int16_t s = CurPos.SideToMove == 1 ? int16_t(-e.Score) : e.Score;
+  score = MateAdjusted(s, ply);
+  depth = e.Depth;
+  move = e.Move;
+  return true;
+}
+
+void StoreHash(uint8_t kind, int32_t depth, uint16_t move, int16_t score) {
+  if (HashEntries == 0) return;
+  // Such a result depends on the way the position was reached, not on the position.
+  const uint8_t result = ResultKind[SearchPly];
+  if (result == skLineRepetition || result == skMoveCountDraw) return;
+  THashEntry& e = EntryOf(CurPos);
+  const int32_t d = std::max(0, depth / 256);
+  if (e.Kind != HashEmpty && d < e.Depth) return;
+  if (e.Kind == HashEmpty) ++HashFilled;
+  e.Check = CurPos.HashHi;
+  e.Depth = uint8_t(d);
+  e.Move = move;
+  e.Kind = kind;
+  const int16_t s = MateAdjusted(score, SearchPly);
+  // At a node the side to move is the one that does not move there.
+  e.Score = CurPos.SideToMove == 0 ? int16_t(-s) : s;
+}
+
+void HashLineWalk(TSearchLine& line) {
+  if (HashEntries == 0) return;
+  const TPosition saved = CurPos;
+  CopyPosition(RootPos, CurPos);
+  GenerateMoves();
+  // Made without passing the turn: CurPos is now as a node of ply 2 holds it at its entry.
+  CurMove = MoveTop + line.Moves[0];
+  MakeMove();
+  line.Length = 1;
+  for (;;) {
+    const THashEntry& e = EntryOf(CurPos);
+    if (e.Kind != HashResult || e.Check != CurPos.HashHi || e.Move == HashNoMove) break;
+    line.Moves[line.Length++] = e.Move;
+    if (line.Length >= MaxLineMoves) break;
+    SwitchSide();
+    GenerateMoves();
+    if (e.Move >= NumMoves) break;
+    CurMove = MoveTop + e.Move;
+    MakeMove();
+  }
+  CopyPosition(saved, CurPos);
+}

@@ -1,4 +1,5 @@
 // The transposition table: one 10-byte entry per index, replacement by depth.
+// Scores are kept from side 0's view; with no table every operation does nothing.
 #pragma once
 
 #include <cstdint>
@@ -7,24 +8,38 @@ struct TSearchLine;
 
 #pragma pack(push, 1)
 struct THashEntry {
-  uint32_t Check;
-  int16_t Score;
-  uint16_t Move;
-  uint8_t Depth;
-  uint8_t Kind;
+  uint32_t Check;   // HashHi of the stored position
+  int16_t Score;    // side 0's view, mate scores adjusted by the ply
+  uint16_t Move;    // generator index of the best move; 65535 = none
+  uint8_t Depth;    // remaining depth in whole plies
+  uint8_t Kind;     // 0 empty, 3 a search result
 };
 #pragma pack(pop)
 static_assert(sizeof(THashEntry) == 10, "a table entry is 10 bytes");
 
+constexpr uint8_t HashEmpty = 0;
+constexpr uint8_t HashResult = 3;
+constexpr uint16_t HashNoMove = 65535;
+
 extern THashEntry* HashTable;
 extern uint32_t HashEntries, HashMask, HashAllocated, HashCapacity, HashFilled;
 
+// HashCapacity := half the memory still available, in entries, plus the table's own.
 void ReadMemoryLimit();
+// Sizes the table for a request of entries: the smallest power of two above two
+// thirds of it, halved while above HashCapacity or while the memory cannot be had.
+// Entries that still fit are kept, new ones are empty; 0 frees the table.
 void ResizeHash(uint32_t requested);
+// Empties every entry (HashFilled is kept, so the reported fill does not drop).
 void ClearHash();
-// At a node of ply p after a move: true when the entry settles the child; then
-// score (child's view, mate-adjusted), depth and move are filled.
+// At a node of ply `ply` with remaining depth remDepth (1/256 ply), for CurPos
+// after a move: true when an entry at least as deep settles the child; then score
+// (child's view, mate-adjusted), depth and move are filled.
 bool ProbeHash(int32_t ply, int32_t remDepth, int16_t& score, uint8_t& depth, uint16_t& move);
+// Stores a result for CurPos's key at the node of ply SearchPly, unless that node's
+// result so far is a repetition in the line or a move-count draw, or the entry
+// holds a deeper result. score is from the view of the side that moves at the node.
 void StoreHash(uint8_t kind, int32_t depth, uint16_t move, int16_t score);
-// Extends a new principal line whose first move is set with the table's moves.
+// Extends a new principal line whose first move is set with the moves the table
+// holds, replaying them from RootPos; CurPos is left as it was.
 void HashLineWalk(TSearchLine& line);

@@ -29,10 +29,12 @@ struct TLocaleItems {
   std::string DecimalSep, ThousandSep, Grouping, LeadingZero, ListSep, TimeSep;
 };
 TLocaleItems ReadLocaleItems();
+#ifndef _WIN32
 // The C library's grouping bytes as grouping text: the sizes in turn, then ";0"
 // when the last size repeats (C ends such a list without CHAR_MAX): "\3" gives
 // "3;0", "\3\2" gives "3;2;0", "\3\x7f" gives "3", "" gives "".
 std::string GroupingText(const char* grouping);
+#endif
 
 // Files, read-only. Handles are small integers; InvalidHandle marks none.
 using THandle = intptr_t;

@@ -1,0 +1,154 @@
+#include "book/san.h"
+
+#include <cstdlib>
+
+#include "engine/driver.h"
+#include "engine/makemove.h"
+#include "engine/movegen.h"
+#include "engine/notation.h"
+#include "engine/options.h"
+#include "engine/rules.h"
+#include "engine/setup.h"
+
+namespace {
+
+TMove LegalMoves[MaxRootMoves];
+int32_t LegalCount = 0;
+TMove PlayedMove;
+
+// What a move in standard algebraic notation says about itself.
+struct TSanMove {
+  int32_t Piece = Pawn;
+  int32_t ToSq = 0;
+  int32_t FromFile = -1;   // -1: not given
+  int32_t FromRank = -1;
+  int32_t Promotion = 0;
+  int32_t Castle = 0;      // mkCastleShort or mkCastleLong
+};
+
+void ListLegalMoves() {
+  MoveTop = LegalMoves;
+  EmitMoves = 1;
+  GenerateMoves();
+  FilterLegalMoves(false);
+  LegalCount = NumMoves;
+}
+
+bool IsFile(char c) { return c >= 'a' && c - 'a' <= MaxX; }
+bool IsRank(char c) { return c >= '1' && c - '1' <= MaxY; }
+int32_t SquareAt(const std::string& text, size_t i) { return SquareOf(text[i] - 'a', text[i + 1] - '1'); }
+
+int32_t PromotionOf(const TMove& move) {
+  const int32_t kind = static_cast<int8_t>(move.Kind);
+  return kind != 0 && std::abs(kind) < mkDrop ? std::abs(kind) : 0;
+}
+
+bool IsCastle(const TMove& move) { return move.Kind == mkCastleShort || move.Kind == mkCastleLong; }
+
+bool LooksLikeLongForm(const std::string& text) {
+  if (text.size() != 4 && text.size() != 5) return false;
+  if (!IsFile(text[0]) || !IsRank(text[1]) || !IsFile(text[2]) || !IsRank(text[3])) return false;
+  return text.size() == 4 || std::string("qrbnQRBN").find(text[4]) != std::string::npos;
+}
+
+bool FindLongForm(std::string text, TMove& move) {
+  if (text.size() == 5) text[4] = static_cast<char>(text[4] | 0x20);
+  for (int32_t i = 0; i < LegalCount; ++i) {
+    if (MoveToText(LegalMoves[i]) != text) continue;
+    move = LegalMoves[i];
+    return true;
+  }
+  return false;
+}
+
+int32_t PieceOfLetter(char c) { return c >= 'A' && c <= 'Z' ? PieceFromLetter(std::string(1, c)) : 0; }
+
+// The promotion written at the end ("=Q" or a bare "Q"), cut off the text.
+bool ReadPromotion(std::string& text, TSanMove& san) {
+  const size_t mark = text.find('=');
+  if (mark != std::string::npos) {
+    if (mark + 2 != text.size()) return false;
+    san.Promotion = PieceOfLetter(static_cast<char>(text[mark + 1] & ~0x20));
+    text.resize(mark);
+    return san.Promotion > Pawn && san.Promotion < King;
+  }
+  if (san.Piece == Pawn && text.size() >= 3 && PieceOfLetter(text.back()) != 0) {
+    san.Promotion = PieceOfLetter(text.back());
+    text.pop_back();
+    return san.Promotion > Pawn && san.Promotion < King;
+  }
+  return true;
+}
+
+bool ParseSan(std::string text, TSanMove& san) {
+  while (!text.empty() && std::string("+#!?").find(text.back()) != std::string::npos) text.pop_back();
+  if (text == "O-O" || text == "0-0" || text == "O-O-O" || text == "0-0-0") {
+    san.Castle = text.size() == 3 ? mkCastleShort : mkCastleLong;
+    return true;
+  }
+  if (!text.empty() && PieceOfLetter(text[0]) != 0) {
+    san.Piece = PieceOfLetter(text[0]);
+    text.erase(0, 1);
+  }
+  if (!ReadPromotion(text, san)) return false;
+  std::erase_if(text, [](char c) { return c == 'x' || c == ':' || c == '-'; });
+  const size_t n = text.size();
+  if (n < 2 || !IsFile(text[n - 2]) || !IsRank(text[n - 1])) return false;
+  san.ToSq = SquareAt(text, n - 2);
+  for (size_t i = 0; i + 2 < n; ++i) {
+    if (IsFile(text[i]) && san.FromFile < 0) san.FromFile = text[i] - 'a';
+    else if (IsRank(text[i]) && san.FromRank < 0) san.FromRank = text[i] - '1';
+    else return false;
+  }
+  // A pawn without a file of origin moves straight ahead.
+  if (san.Piece == Pawn && san.FromFile < 0) san.FromFile = SquareXY[san.ToSq].X;
+  return true;
+}
+
+bool Fits(const TMove& move, const TSanMove& san) {
+  if (san.Castle != 0) return move.Kind == san.Castle;
+  if (IsCastle(move) || std::abs(move.Piece) != san.Piece || move.ToSq != san.ToSq) return false;
+  if (PromotionOf(move) != san.Promotion) return false;
+  const TSquareXY from = SquareXY[move.FromSq];
+  return (san.FromFile < 0 || from.X == san.FromFile) && (san.FromRank < 0 || from.Y == san.FromRank);
+}
+
+bool FindSan(const std::string& text, TMove& move) {
+  TSanMove san;
+  if (!ParseSan(text, san)) return false;
+  int32_t found = 0;
+  for (int32_t i = 0; i < LegalCount; ++i) {
+    if (!Fits(LegalMoves[i], san)) continue;
+    move = LegalMoves[i];
+    ++found;
+  }
+  return found == 1;
+}
+
+}  // namespace
+
+void InitBookBoard() {
+  ResetOptions();
+  GameKind = gkChess;
+  GameOpt = TGameOpt();
+  NewGame();
+}
+
+bool FindLegalMove(const std::string& text, TMove& move) {
+  ListLegalMoves();
+  return LooksLikeLongForm(text) ? FindLongForm(text, move) : FindSan(text, move);
+}
+
+void PlayBookMove(const TMove& move) {
+  PlayedMove = move;
+  CurMove = &PlayedMove;
+  MakeMove();
+  SwitchSide();
+}
+
+uint64_t BookKeyOf(const TPosition& pos) {
+  TPosition probe = pos;
+  probe.EpSquare = 0;
+  ComputeHash(probe);
+  return static_cast<uint64_t>(probe.HashHi) << 32 | probe.HashLo;
+}

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+#include "engine/driver.h"
+#include "engine/flags.h"
+#include "engine/hash.h"
+#include "engine/position.h"
+#include "engine/report.h"
+#include "engine/search.h"
+#include "platform/platform.h"
+#include "support/format.h"
+
+namespace {
+
+constexpr uint32_t Plenty = 1u << 24;  // entries: more than any test asks for
+
+// Puts CurPos on a key and side to move; index = lo & HashMask.
+void SetKey(uint32_t lo, uint32_t hi, int32_t side) {
+  CurPos.HashLo = lo;
+  CurPos.HashHi = hi;
+  CurPos.SideToMove = side;
+}
+
+// A search result stored at the node of ply `ply` whose result kind is `result`.
+void Store(int32_t ply, int32_t depth, uint16_t move, int16_t score, uint8_t result = skSearched) {
+  SearchPly = ply;
+  ResultKind[ply] = result;
+  StoreHash(HashResult, depth, move, score);
+}
+
+class HashTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HashCapacity = Plenty;
+    ResizeHash(1024);
+    ASSERT_EQ(HashEntries, 1024u);
+  }
+  void TearDown() override {
+    ResizeHash(0);
+    HashCapacity = 0;
+    HashFilled = 0;
+    DebugMode = false;
+    CapturedOutput = nullptr;
+  }
+};
+
+TEST_F(HashTest, SizeIsThePowerOfTwoAboveTwoThirdsOfTheRequestWithinCapacity) {
+  struct { uint32_t capacity, requested, entries; } cases[] = {
+      {Plenty, 1677721, 2097152},  // "Hash" 16
+      {Plenty, 104857, 131072},    // "Hash" 1
+      {Plenty, 1048576, 1048576},
+      {Plenty, 1, 1}, {Plenty, 2, 2}, {Plenty, 3, 4}, {Plenty, 0, 0},
+      {100000, 1677721, 65536},    // halved until it fits
+      {131072, 104857, 131072},
+      {0, 1000, 0},
+  };
+  for (const auto& c : cases) {
+    HashCapacity = c.capacity;
+    ResizeHash(c.requested);
+    EXPECT_EQ(HashEntries, c.entries) << c.requested;
+    EXPECT_EQ(HashAllocated, c.entries) << c.requested;
+    EXPECT_EQ(HashMask, c.entries ? c.entries - 1 : 0) << c.requested;
+    EXPECT_EQ(HashTable == nullptr, c.entries == 0) << c.requested;
+  }
+}
+
+TEST_F(HashTest, ResizeKeepsTheEntriesThatFitAndEmptiesTheNewOnes) {
+  SetKey(5, 0xAAAA, 1);
+  Store(2, 3 * 256, 7, 40);
+  SetKey(1000, 0xBBBB, 1);
+  Store(2, 3 * 256, 8, 50);
+  EXPECT_EQ(HashFilled, 2u);
+
+  ResizeHash(4096);
+  ASSERT_EQ(HashEntries, 4096u);
+  EXPECT_EQ(HashFilled, 0u);
+  EXPECT_EQ(HashTable[5].Check, 0xAAAAu);
+  EXPECT_EQ(HashTable[1000].Check, 0xBBBBu);
+  for (uint32_t i = 1024; i < 4096; ++i) ASSERT_EQ(HashTable[i].Kind, HashEmpty) << i;
+
+  ResizeHash(512);
+  ASSERT_EQ(HashEntries, 512u);
+  int16_t score;
+  uint8_t depth;
+  uint16_t move;
+  SetKey(5, 0xAAAA, 1);
+  ASSERT_TRUE(ProbeHash(2, 0, score, depth, move));
+  EXPECT_EQ(move, 7);
+  SetKey(1000, 0xBBBB, 1);  // now index 488, which was never filled
+  EXPECT_FALSE(ProbeHash(2, 0, score, depth, move));
+}
+
+TEST_F(HashTest, ScoresAreKeptFromSideZerosView) {
+  struct { int32_t storeSide; int16_t score, stored; int32_t probeSide; int16_t probed; } cases[] = {
+      // At a node the side to move is the one that does not move there.
+      {0, 100, -100, 1, 100}, {1, 100, 100, 0, 100}, {0, -250, 250, 0, 250}, {1, -250, -250, 1, 250},
+  };
+  for (const auto& c : cases) {
+    ClearHash();
+    SetKey(77, 0x1234, c.storeSide);
+    Store(3, 256, 1, c.score);
+    EXPECT_EQ(HashTable[77].Score, c.stored) << c.score;
+    CurPos.SideToMove = c.probeSide;
+    int16_t score = 0;
+    uint8_t depth = 0;
+    uint16_t move = 0;
+    ASSERT_TRUE(ProbeHash(3, 0, score, depth, move));
+    EXPECT_EQ(score, c.probed) << c.score;
+    EXPECT_EQ(depth, 1);
+    EXPECT_EQ(move, 1);
+  }
+}
+
+TEST_F(HashTest, MateScoresAreShiftedByHalfThePly) {
+  struct { int32_t ply; int16_t score, stored; } stores[] = {
+      {4, 32765, 32763}, {4, -32765, -32763}, {5, 32734, 32732}, {4, 32733, 32733},
+      {4, -32733, -32733}, {1, 32766, 32766},
+  };
+  for (const auto& c : stores) {
+    ClearHash();
+    SetKey(9, 0x99, 1);  // side 1 at the node: no sign change
+    Store(c.ply, 0, 0, c.score);
+    EXPECT_EQ(HashTable[9].Score, c.stored) << c.score << " at ply " << c.ply;
+  }
+  // Read back at ply 4 as 32763 from the probing side's view, it passes on 32761.
+  ClearHash();
+  SetKey(9, 0x99, 1);
+  Store(4, 0, 0, 32765);
+  CurPos.SideToMove = 0;
+  int16_t score;
+  uint8_t depth;
+  uint16_t move;
+  ASSERT_TRUE(ProbeHash(4, 0, score, depth, move));
+  EXPECT_EQ(score, 32761);
+  CurPos.SideToMove = 1;
+  ASSERT_TRUE(ProbeHash(4, 0, score, depth, move));
+  EXPECT_EQ(score, -32761);
+}
+
+TEST_F(HashTest, OnlyAnEntryAsDeepAsTheNodeSettlesIt) {
+  SetKey(3, 0x33, 1);
+  Store(2, 3 * 256 + 255, 4, 10);  // depth in whole plies, rounded toward zero
+  EXPECT_EQ(HashTable[3].Depth, 3);
+  struct { int32_t remDepth; bool hit; } cases[] = {
+      {0, true}, {3 * 256, true}, {4 * 256 - 1, true}, {4 * 256, false}, {-700, true},
+  };
+  for (const auto& c : cases) {
+    int16_t score;
+    uint8_t depth;
+    uint16_t move;
+    EXPECT_EQ(ProbeHash(2, c.remDepth, score, depth, move), c.hit) << c.remDepth;
+  }
+  SetKey(4, 0x44, 1);
+  Store(2, -300, 4, 10);  // below the horizon counts as depth 0
+  EXPECT_EQ(HashTable[4].Depth, 0);
+  // Another position at the same index, or an empty entry, settles nothing.
+  int16_t score;
+  uint8_t depth;
+  uint16_t move;
+  SetKey(3, 0x34, 1);
+  EXPECT_FALSE(ProbeHash(2, 0, score, depth, move));
+  SetKey(5, 0, 1);
+  EXPECT_FALSE(ProbeHash(2, 0, score, depth, move));
+}
+
+TEST_F(HashTest, ReplacementIsByDepthOnly) {
+  int16_t score;
+  uint8_t depth;
+  uint16_t move;
+  SetKey(6, 0xA, 1);
+  Store(2, 3 * 256, 1, 11);
+  SetKey(6 + 1024, 0xB, 1);  // same index, another position
+  Store(2, 2 * 256, 2, 22);
+  EXPECT_FALSE(ProbeHash(2, 0, score, depth, move)) << "a shallower store must not replace";
+  SetKey(6, 0xA, 1);
+  ASSERT_TRUE(ProbeHash(2, 0, score, depth, move));
+  EXPECT_EQ(move, 1);
+
+  SetKey(6 + 1024, 0xB, 1);
+  Store(2, 3 * 256, 2, 22);
+  ASSERT_TRUE(ProbeHash(2, 0, score, depth, move)) << "an equally deep store replaces";
+  EXPECT_EQ(move, 2);
+  SetKey(6, 0xA, 1);
+  EXPECT_FALSE(ProbeHash(2, 0, score, depth, move));
+  EXPECT_EQ(HashFilled, 1u);
+}
+
+TEST_F(HashTest, RepetitionAndMoveCountDrawsAreNotStored) {
+  struct { uint8_t result; bool stored; } cases[] = {
+      {skLineRepetition, false}, {skMoveCountDraw, false}, {skSearched, true}, {skCutoff, true},
+      {skGameRepetition, true}, {skMate, true}, {skStalemate, true}, {uint8_t(255 - 2), true},
+  };
+  uint32_t index = 0;
+  for (const auto& c : cases) {
+    SetKey(++index, 0x55, 1);
+    Store(5, 256, 3, 0, c.result);
+    EXPECT_EQ(HashTable[index].Kind == HashResult, c.stored) << int(c.result);
+  }
+}
+
+TEST_F(HashTest, ClearEmptiesEntriesButKeepsTheFillCount) {
+  for (uint32_t i = 0; i < 10; ++i) {
+    SetKey(i, 0x66, 1);
+    Store(2, 256, 0, 0);
+    Store(2, 256, 0, 0);  // an overwrite adds nothing
+  }
+  EXPECT_EQ(HashFilled, 10u);
+  ClearHash();
+  EXPECT_EQ(HashFilled, 10u);
+  int16_t score;
+  uint8_t depth;
+  uint16_t move;
+  SetKey(3, 0x66, 1);
+  EXPECT_FALSE(ProbeHash(2, 0, score, depth, move));
+  for (uint32_t i = 0; i < HashAllocated; ++i) ASSERT_EQ(HashTable[i].Kind, HashEmpty);
+}
+
+TEST_F(HashTest, WithoutATableNothingHappens) {
+  ResizeHash(0);
+  SetKey(1, 1, 0);
+  Store(2, 256, 0, 0);
+  int16_t score;
+  uint8_t depth;
+  uint16_t move;
+  EXPECT_FALSE(ProbeHash(2, 0, score, depth, move));
+  EXPECT_EQ(HashFilled, 0u);
+  ClearHash();
+  TSearchLine line{};
+  line.Length = 5;
+  HashLineWalk(line);
+  EXPECT_EQ(line.Length, 5);
+}
+
+TEST_F(HashTest, DebugReportsNameSizesAndTimes) {
+  const TNumberLocale saved = NumberLocale;
+  NumberLocale = TNumberLocale{};
+  SetGrouping("3;0");
+  NumberLocale.LeadingZero = 1;
+  std::string out;
+  CapturedOutput = &out;
+  DebugMode = true;
+
+  HashCapacity = 1000000;
+  ResizeHash(104857);
+  ClearHash();
+  ResizeHash(0);
+  NumberLocale = saved;
+  const std::regex want(
+      "info string Hash tables 131,072 / 1,000,000 positions in 1.25 MB / 9.53 MB allocated at "
+      "\\d+\\.\\d{3}\r\n"
+      "info string Hash cleared at \\d+\\.\\d{3}\r\n"
+      "info string Hash freed at \\d+\\.\\d{3}\r\n");
+  EXPECT_TRUE(std::regex_match(out, want)) << out;
+
+  out.clear();
+  DebugMode = false;
+  ResizeHash(1024);
+  ClearHash();
+  EXPECT_EQ(out, "");
+}
+
+TEST_F(HashTest, MemoryLimitIsHalfTheFreeMemoryPlusTheTable) {
+  ReadMemoryLimit();
+  const uint64_t expected =
+      std::min<uint64_t>(platform::AvailableMemory() / 20 + HashAllocated, UINT32_MAX);
+  EXPECT_GT(HashCapacity, HashAllocated);
+  // Other programs change the free memory between the two readings.
+  EXPECT_NEAR(double(HashCapacity), double(expected), double(expected) * 0.5);
+}
+
+#if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)
+// Run in a child process: with 1 GB of address space, asks for 2^31 entries (20 GB).
+[[noreturn]] void ResizeBeyondTheAddressSpace() {
+  SetKey(5, 0xCAFE, 1);
+  Store(2, 256, 9, 123);
+  const rlimit limit{rlim_t(1) << 30, rlim_t(1) << 30};
+  setrlimit(RLIMIT_AS, &limit);
+  HashCapacity = UINT32_MAX;
+  ResizeHash(uint32_t(1) << 31);
+  const bool sized = HashEntries >= (1u << 20) && HashEntries <= (1u << 27);
+  const bool kept = HashTable[5].Check == 0xCAFE && HashTable[5].Move == 9;
+  const bool empty = HashTable[HashEntries - 1].Kind == HashEmpty;
+  std::exit(sized && kept && empty ? 0 : 1);
+}
+
+// Short of memory, the table settles on the largest size it can get and keeps
+// the entries it had.
+TEST_F(HashTest, FailedAllocationHalvesAndKeepsTheOldTable) {
+  EXPECT_EXIT(ResizeBeyondTheAddressSpace(), ::testing::ExitedWithCode(0), "");
+}
+#endif
+
+}  // namespace
