@@ -8,6 +8,7 @@
 #include "engine/eval.h"
 #include "engine/flags.h"
 #include "engine/hash.h"
+#include "engine/movegen.h"
 #include "engine/options.h"
 #include "engine/report.h"
 #include "engine/search.h"
@@ -139,7 +140,9 @@ void RunSearch() {
     ReportAll();
     Report(rkPV);
     Report(10);
-    std::memcpy(MoveTop, RootList, sizeof(TMove) * RootMoveCount);  // the root node's list
+    // The root node's list opens the move stack, which holds every list of the line.
+    std::memcpy(MoveTop, RootList, sizeof(TMove) * RootMoveCount);
+    MoveEnd = MoveStack + MoveStackMoves;
     RunIterations();
   }
   Report(rkStats);

@@ -52,12 +52,11 @@ inline int16_t Wrap16(int32_t value) { return static_cast<int16_t>(value); }
 
 inline int32_t Mover() { return CurPos.SideToMove ^ 1; }  // inside a node the side is switched
 
-// Whether any list the generator can produce fits above MoveTop. A target square is
-// reached from at most 16 squares (the nearest piece of each of the 8 rays and 8 knight
-// jumps), and a promotion adds three more moves for each of up to three pawns.
-bool ListFits() {
-  const int32_t bound = 16 * SquareCount + 9 * (MaxX + 1) + 2;
-  return MoveStack + MoveStackMoves - MoveTop >= bound;
+// Generates the child's moves at MoveTop. False: the list filled the rest of the move
+// stack, where the generator drops what does not fit, so it may be incomplete.
+bool GenerateChild() {
+  GenerateMoves();
+  return NumMoves < MoveEnd - MoveTop;
 }
 
 void CopyMoveRecord(uint8_t (&dst)[32], const TMove* move) {
@@ -176,13 +175,6 @@ bool ReportMove(const TNode& node) {
 
 // ---- Steps before the recursion ----------------------------------------------------
 
-bool InLineRepetition(int32_t p) {
-  for (int32_t i = 1; i < p; ++i) {
-    if (KeyHistory[i].Lo == CurPos.HashLo && KeyHistory[i].Hi == CurPos.HashHi) return true;
-  }
-  return false;
-}
-
 // R1 to R7 for a real move.
 TChildStep RealChild(TNode& node) {
   const int32_t p = node.ply;
@@ -203,7 +195,7 @@ TChildStep RealChild(TNode& node) {
     SetChildDraw(skGameRepetition, p);
     return csSettled;
   }
-  if (LineRepetitionOn && InLineRepetition(p)) {
+  if (LineRepetitionOn && LineRepetition(p)) {
     SetChildDraw(skLineRepetition, p);
     return csSettled;
   }
@@ -215,11 +207,7 @@ TChildStep RealChild(TNode& node) {
     PV[p + 1][0] = move;
     return csSettled;
   }
-  // A child whose list might overrun the move stack is only evaluated: it becomes a leaf.
-  const bool room = ListFits();
-  EmitMoves = room ? 1 : 0;
-  GenerateMoves();
-  EmitMoves = 1;
+  const bool complete = GenerateChild();
   EvalHistory[p + 1] = StaticEval;
   if (KingAttacked[Mover()] != 0) {
     // The move left the mover's king capturable. A quiescence node near the root
@@ -228,7 +216,7 @@ TChildStep RealChild(TNode& node) {
     SetChildScore(Wrap16(ScoreInfinite - p / 2), skMate, p - 1);
     return csSettled;
   }
-  if (!room) {
+  if (!complete) {  // no room for its moves: the child is scored as a leaf
     SetChildScore(StaticEval, skPlyLimit, p);
     return csSettled;
   }
@@ -249,7 +237,6 @@ TChildStep RealChild(TNode& node) {
 // N1: the null move passes the turn; its child's moves are generated like a real child's.
 TChildStep NullChild(TNode& node) {
   const int32_t p = node.ply;
-  if (!ListFits()) return csSkipped;
   CurMove = nullptr;
   MakeMove();
   // Passing the turn ends an en-passant chance, as any move does; left standing it would
@@ -259,27 +246,9 @@ TChildStep NullChild(TNode& node) {
     CurPos.HashHi ^= EpKey.Hi;
     CurPos.EpSquare = 0;
   }
-  GenerateMoves();
+  if (!GenerateChild()) return csDropped;  // no room: the null move is not tried
   EvalHistory[p + 1] = StaticEval;
   return csExpand;
-}
-
-// C9's selective cut: a quiet child whose evaluation lies far from the root's bound.
-bool SelectiveCut(int32_t p) {
-  const int32_t selectivity = OptionValue(opSelectivity);
-  const int32_t depth = RemDepth[p + 1];
-  if (HasCapture != 0 || NumMoves <= 1 || selectivity == 0 || depth > selectivity) return false;
-  if (IterDepth <= 1 && MoveIndex[1] <= 0) return false;  // the very first root move
-  const int32_t a = Alpha[1];
-  if (std::abs(a) >= MateThreshold) return false;
-  const int32_t c = a / 2;
-  const int32_t e = EvalHistory[p + 1];
-  const int32_t s = StaticEval;
-  const bool behind = a < -s;
-  if (p % 2 == 0) {
-    return std::abs(c + e) > std::abs(c) + (behind ? 256 * depth + 384 : 64 * depth + 64);
-  }
-  return std::abs(c - e) > std::abs(c) + 256 * depth + (behind ? 512 : 256);
 }
 
 // C1 to C8 and C9's cut test. csExpand: the child is to be searched.
@@ -314,8 +283,7 @@ TChildStep CommonSteps(const TNode& node) {
       return csSettled;
     }
     QThreshold[p + 1] = QuiescenceThreshold(RemDepth[p]);
-    if (OptionValue(opFutilityPruning) != 0 && RemDepth[p] <= 256 &&
-        KingAttacked[child] == 0 && -StaticEval < Alpha[p]) {
+    if (FutilityCut(p, KingAttacked[child] != 0)) {
       SetChildScore(StaticEval, skFutility, p);
       return csSettled;
     }
@@ -534,11 +502,6 @@ bool SearchMove(TNode& node) {
 }
 
 }  // namespace
-
-uint8_t QuiescenceThreshold(int32_t remDepth) {
-  if (remDepth > 0) return 0;
-  return static_cast<uint8_t>(std::min(255, 130 - remDepth / 64));
-}
 
 bool NullMoveAllowed(int32_t ply, int32_t mover) {
   return ply >= 2 && OptionValue(opNullMovePruning) != 0 && MoveIndex[ply - 1] >= 0 &&

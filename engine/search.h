@@ -38,9 +38,6 @@ void SearchNode();
 // Whether the node of this ply, whose side to move is mover, tries the null move first:
 // never at the root, after a null move, in check or in the quiescence search.
 bool NullMoveAllowed(int32_t ply, int32_t mover);
-// The least generator score a move needs at the child of a node with this remaining
-// depth: 130 at the horizon, 4 more for each ply below it, at most 255.
-uint8_t QuiescenceThreshold(int32_t remDepth);
 // The result of the child of the node at SearchPly, from the child's view.
 void SetChildScore(int16_t score, uint8_t kind, int32_t lineEnd);
 // A drawn child: "Draw Score" for the side that moves at the root, negated for the other.

@@ -101,6 +101,7 @@ inline Output LegalMoves(const std::string& positionCommand) {
   HandleCommand(positionCommand);
   CopyPosition(GamePos, CurPos);
   MoveTop = RootList;
+  MoveEnd = RootList + MaxRootMoves;
   GenerateMoves();
   FilterLegalMoves(false);
   Output moves;

@@ -72,7 +72,7 @@ TEST_F(Search, MatesAndStalematesAreScoredByTheirPly) {
       // Qe7-g5 mates at ply 3.
       {"position fen 8/R3Q3/8/K7/8/7k/8/8 w - - 0 1", "go depth 3", "e7g5", 32765, skMate},
       // Qc7 leaves the lone king without a move and not in check.
-      {"position fen k7/8/2Q5/8/8/8/8/7K w - - 0 1", "go depth 2", "c6c7", 0, skStalemate},
+      {"position fen k7/8/8/2Q5/8/8/8/7K w - - 0 1", "go depth 2", "c5c7", 0, skStalemate},
   };
   for (const Case& c : cases) {
     Run(c.position, c.go);
@@ -160,11 +160,12 @@ TEST_F(Search, AChildWhoseListWouldNotFitTheMoveStackBecomesALeaf) {
   HandleCommand("go depth 3");
   CopyPosition(GamePos, CurPos);
   MoveTop = RootList;
+  MoveEnd = RootList + MaxRootMoves;
   GenerateMoves();
   FilterLegalMoves(true);
   RootMoveCount = NumMoves;
-  // Room for the root list and not much more.
-  MoveTop = MoveStack + MoveStackMoves - RootMoveCount - 40;
+  // Room for the root list and half a list more.
+  MoveTop = MoveStack + MoveStackMoves - RootMoveCount - 10;
   RunSearch();
   MoveTop = MoveStack;
   GoMode = 0;
