@@ -9,5 +9,7 @@ extern int16_t StylePieceValue[MaxPieceCode + 1];
 extern int16_t StyleWeight[MaxPieceCode + 1];
 extern int16_t MobilityBonus[512];
 
+// Rebuilds EdgeDistance, MobilityBonus and the style tables from the geometry and options.
 void InitEvalTables();
+// v moved by up to "Random Value" per cent either way while "Random Play" is on.
 int32_t RandomizeWeight(int32_t v);

@@ -1,7 +1,55 @@
 #include "engine/notation.h"
 
-// TODO(position): stubs until the notation lands.
-std::string PieceText(int32_t) { return "?"; }
-std::string SquareToText(int32_t) { return "a1"; }
-std::string MoveToText(const TMove&) { return "0000"; }
-std::string ScoreToText(int16_t, uint8_t) { return "cp 0"; }
+#include <cstdlib>
+
+#include "engine/search.h"
+
+namespace {
+
+std::string LowerCase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = char(c + 32);
+  return text;
+}
+
+}  // namespace
+
+std::string PieceText(int32_t code) {
+  if (code == 0) return "0";
+  if (code == OffBoard) return "_";
+  const int32_t a = std::abs(code);
+  return a <= MaxPieceCode ? PieceLetter[a] : "?";
+}
+
+std::string SquareToText(int32_t sq) {
+  const TSquareXY xy = SquareToXY(sq);
+  return char(97 + xy.X) + std::to_string(xy.Y + 1);
+}
+
+std::string MoveToText(const TMove& move) {
+  if (move.Piece == 0) return "0000";
+  const uint8_t kind = move.Kind;
+  // A kind that is a piece code of either sign is a promotion to that piece.
+  if ((kind >= 1 && kind <= MaxPieceCode) || kind >= 256 - MaxPieceCode)
+    return SquareToText(move.FromSq) + SquareToText(move.ToSq) + LowerCase(PieceText(int8_t(kind)));
+  if (kind == mkDrop) return PieceText(move.Piece) + "@" + SquareToText(move.ToSq);
+  return SquareToText(move.FromSq) + SquareToText(move.ToSq);
+}
+
+std::string ScoreToText(int16_t score, uint8_t bound) {
+  std::string text;
+  const int32_t a = std::abs(int32_t(score));
+  if (a < MateThreshold)
+    text = "cp " + std::to_string(score);
+  else if (score == ScoreNone)
+    text = "None";
+  else if (a == ScoreInfinite)
+    text = score > 0 ? "+inf" : "\x96" "inf";  // the en dash of Windows-1252
+  else if (score < 0)
+    text = "mate -" + std::to_string(ScoreInfinite + score);
+  else
+    text = "mate " + std::to_string(ScoreInfinite - score);
+  if (bound == 1) text += " lowerbound";
+  if (bound == 2) text += " upperbound";
+  return text;
+}

@@ -1,17 +1,50 @@
 #include "engine/position.h"
 
-// TODO(position): stubs until the position model lands.
+#include <cstddef>
+#include <cstring>
+
+#include "support/mathutil.h"
+
 const char* const GameName[GameKindCount] = {"", "Draughts", "Chess", "Shogi", "Gomoku", "Jungle", "Explosion"};
 const int32_t PieceTypeCountOf[GameKindCount] = {0, 2, 6, 14, 1, 8, 4};
 const int32_t MoveSizeOf[GameKindCount] = {0, 32, 8, 8, 4, 8, 4};
 const int32_t MoveShiftOf[GameKindCount] = {0, 5, 3, 3, 2, 3, 2};
 std::string ColourName[GameKindCount][2];
 char ColourLetter[GameKindCount][2];
-void InitColourNames() {}
-const int16_t PieceValue[MaxPieceCode + 1] = {};
-const int16_t PieceWeight[MaxPieceCode + 1] = {};
-const char* const PieceLetter[MaxPieceCode + 1] = {};
-TPiece Demoted(TPiece code) { return code; }
+
+namespace {
+
+constexpr const char* ColourNames[GameKindCount][2] = {
+    {"White", "Black"}, {"Black", "White"}, {"White", "Black"}, {"Red", "Blue"},
+    {"Blue", "Red"},    {"Black", "White"}, {"White", "Black"}};
+
+// Promoted shogi pieces are counted as their base piece when captured.
+constexpr TPiece DemotedCode[MaxPieceCode + 1] = {0, 1, 2, 3, 4,  5,  6, 7, 8,
+                                                  9, 10, 11, 7, 8, 9, 10, 3, 4};
+
+}  // namespace
+
+void InitColourNames() {
+  for (int32_t kind = 0; kind < GameKindCount; ++kind)
+    for (int32_t side = 0; side < 2; ++side) {
+      const std::string name = ColourNames[kind][side];
+      ColourName[kind][side] = name;
+      ColourLetter[kind][side] = name.empty() ? '-' : char(name[0] | 0x20);
+    }
+}
+
+const int16_t PieceValue[MaxPieceCode + 1] = {0,   100, 237, 234, 444, 876, 350, 72,  110,
+                                              100, 170, 200, 200, 200, 200, 200, 454, 664};
+const int16_t PieceWeight[MaxPieceCode + 1] = {0,  6,  10, 8,  4,  1,  5,  8,  15,
+                                               25, 40, 45, 45, 45, 45, 45, 50, 60};
+const char* const PieceLetter[MaxPieceCode + 1] = {"",  "P", "N", "B",  "R",  "Q",  "K",  "P",  "N",
+                                                   "L", "S", "G", "+P", "+N", "+L", "+S", "+B", "+R"};
+
+TPiece Demoted(TPiece code) {
+  if (code > MaxPieceCode || code < -MaxPieceCode) return code;
+  return code < 0 ? TPiece(-DemotedCode[-code]) : DemotedCode[code];
+}
+
 TGameKind GameKind = gkChess;
 TGameOpt GameOpt;
 int32_t RowStride, FirstSquare, LastSquare, MaxX, MaxY;
@@ -31,10 +64,81 @@ TPosition CurPos, StartPos, FenPos, GamePos;
 TMove* MoveTop;
 TMove* CurMove;
 int32_t NumMoves;
-TSquareXY SquareToXY(int32_t) { return {-1, -1}; }
-int32_t SquareFromText(const std::string&) { return 0; }
-int32_t PieceFromLetter(const std::string&) { return 0; }
-void SwitchSide() {}
-void CopyPosition(const TPosition& src, TPosition& dst) { dst = src; }
-TPosition& ComputeHash(TPosition& pos) { return pos; }
-void GenerateKeys() {}
+
+TSquareXY SquareToXY(int32_t sq) {
+  if (uint32_t(sq) < uint32_t(FirstSquare)) return {-1, -1};
+  if (uint32_t(sq) > uint32_t(LastSquare)) return {int16_t(MaxX + 1), int16_t(MaxY + 1)};
+  return SquareXY[sq];
+}
+
+int32_t SquareFromText(const std::string& text) {
+  if (text.size() < 2) return 0;
+  const char file = text[0], rank = text[1];
+  if (file < 'a' || file > 'z' || rank < '0' || rank > '9') return 0;
+  return SquareOf(ClampInt(0, file - 'a', MaxX), ClampInt(0, rank - '1', MaxY));
+}
+
+int32_t PieceFromLetter(const std::string& letter) {
+  for (int32_t code = 1; code <= PieceTypeCount; ++code)
+    if (letter == PieceLetter[code]) return code;
+  return 0;
+}
+
+void SwitchSide() {
+  CurPos.SideToMove ^= 1;
+  std::memcpy(SideTable, SideTables[CurPos.SideToMove], sizeof(TSideTable));
+  CurPos.HashLo ^= SideKey.Lo;
+  CurPos.HashHi ^= SideKey.Hi;
+}
+
+void CopyPosition(const TPosition& src, TPosition& dst) {
+  if (&dst == &CurPos && src.SideToMove != CurPos.SideToMove) SwitchSide();
+  std::memcpy(dst.Board + FirstSquare, src.Board + FirstSquare, LastSquare - FirstSquare + 1);
+  // Everything after the board, from the key to the castling rights, in one block.
+  constexpr size_t tail = offsetof(TPosition, HashLo);
+  std::memcpy(reinterpret_cast<char*>(&dst) + tail, reinterpret_cast<const char*>(&src) + tail,
+              sizeof(TPosition) - tail);
+}
+
+TPosition& ComputeHash(TPosition& pos) {
+  uint32_t lo = 0, hi = 0;
+  if (pos.SideToMove != 0) lo ^= SideKey.Lo, hi ^= SideKey.Hi;
+  if (pos.EpSquare != 0) lo ^= EpKey.Lo, hi ^= EpKey.Hi;
+  for (int32_t side = 0; side < 2; ++side)
+    for (int32_t wing = 0; wing < 2; ++wing)
+      if (pos.CastleRight[side][wing] != 0) lo ^= CastleKey[side][wing].Lo, hi ^= CastleKey[side][wing].Hi;
+  for (int32_t i = 0; i < SquareCount; ++i) {
+    const TSquare sq = SquareList[i];
+    const TPiece p = pos.Board[sq];
+    if (p == 0) continue;
+    const THashKey& key = PieceKey[p + PieceCodeOffset][sq];
+    lo ^= key.Lo;
+    hi ^= key.Hi;
+  }
+  pos.HashLo = lo;
+  pos.HashHi = hi;
+  return pos;
+}
+
+void GenerateKeys() {
+  const uint32_t savedSeed = RandSeed;
+  RandSeed = 0;
+  RandomDraw(0);  // advances the seed only, as the book keys were made that way
+  std::memset(PieceKey, 0, sizeof PieceKey);
+  for (int32_t i = 0; i < SquareCount; ++i)
+    for (int32_t p = -PieceTypeCount; p <= PieceTypeCount; ++p) {
+      THashKey key;
+      key.Lo = Random32();
+      key.Hi = Random32();
+      if (p != 0) PieceKey[p + PieceCodeOffset][SquareList[i]] = key;
+    }
+  auto draw = [](THashKey& key) {
+    key.Lo = Random32();
+    key.Hi = Random32();
+  };
+  draw(SideKey);
+  draw(EpKey);
+  for (auto& side : CastleKey)
+    for (auto& key : side) draw(key);
+  RandSeed = savedSeed;
+}

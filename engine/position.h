@@ -16,6 +16,7 @@ extern const int32_t MoveSizeOf[GameKindCount];
 extern const int32_t MoveShiftOf[GameKindCount];
 extern std::string ColourName[GameKindCount][2];
 extern char ColourLetter[GameKindCount][2];
+// Fills ColourName and ColourLetter (the lower-case initial, '-' for no name).
 void InitColourNames();
 
 // Board size and rule switches of the game record.
@@ -113,11 +114,19 @@ extern int32_t NumMoves;
 
 // ---- Small operations ---------------------------------------------------------
 inline int32_t SquareOf(int32_t x, int32_t y) { return x + FirstSquare + y * RowStride; }
+// (x, y) of a square; (-1, -1) below the board, (width, height) above it (unsigned compare).
 TSquareXY SquareToXY(int32_t sq);
+// The square named by a file letter and one rank digit, clamped onto the board; 0 when the
+// text does not start with 'a'..'z' and '0'..'9'.
 int32_t SquareFromText(const std::string& text);
+// The chess piece code whose letter is exactly this text (upper case only), else 0.
 int32_t PieceFromLetter(const std::string& letter);
+// Passes the turn in CurPos: side, side key and SideTable.
 void SwitchSide();
+// Copies the board squares and every field after the board. Into CurPos it switches the
+// side first when needed, so that SideTable follows the copied side.
 void CopyPosition(const TPosition& src, TPosition& dst);
+// Sets pos's key from scratch and returns pos.
 TPosition& ComputeHash(TPosition& pos);
 // Draws the Zobrist keys from seed 0 (restoring the seed afterwards).
 void GenerateKeys();

@@ -142,3 +142,15 @@ TEST(Spine, EndOfInputActsAsQuit) {
   engine.CloseInput();
   EXPECT_EQ(engine.WaitExit(5000), 0);
 }
+TEST(Spine, QuitInDebugModeReportsTheTableFreedLast) {
+  EngineProcess engine;
+  ReadBanner(engine);
+  engine.Send("debug on");
+  engine.Send("quit");
+  std::vector<std::string> lines;
+  std::string line;
+  while (engine.ReadLine(line, 5000)) lines.push_back(line);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().rfind("info string Hash freed at ", 0), 0u) << lines.back();
+  EXPECT_EQ(engine.WaitExit(5000), 0);
+}

@@ -14,6 +14,28 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// KPX_ENGINE, when set, replaces the default engine with a command line of blank-separated
+// words (for example a loader and the Windows build of the engine).
+std::vector<std::string> EngineCommand(const std::string& program,
+                                       const std::vector<std::string>& args) {
+  std::vector<std::string> words;
+  const char* custom = std::getenv("KPX_ENGINE");
+  if (custom && *custom && program == KPX_BUILD_DIR "/kpx") {
+    std::string text = custom;
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find(' ', start);
+      if (end == std::string::npos) end = text.size();
+      if (end > start) words.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+  } else {
+    words.push_back(program);
+  }
+  words.insert(words.end(), args.begin(), args.end());
+  return words;
+}
+
 int MsLeft(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left > 0 ? int(left) : 0;
@@ -31,16 +53,18 @@ EngineProcess::EngineProcess(const std::string& program, const std::vector<std::
     close(toChild[1]);
     return;
   }
+  std::vector<std::string> command = EngineCommand(program, args);
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);
 
   pid_ = fork();
   if (pid_ == 0) {
     dup2(toChild[0], STDIN_FILENO);
     dup2(fromChild[1], STDOUT_FILENO);
-    execv(program.c_str(), argv.data());
+    // Number and time texts follow the regional settings: the same ones on every machine.
+    setenv("LC_ALL", "C", 1);
+    execv(argv[0], argv.data());
     _exit(127);
   }
   close(toChild[0]);

@@ -1,6 +1,8 @@
 // Runs build/kpx (or another program) as a child process for protocol tests:
 // write command lines, read answer lines with a timeout. A hung engine fails the
 // test instead of hanging the suite; the child is killed when the object goes.
+// The environment variable KPX_ENGINE (blank-separated words) replaces the default
+// engine, so that the same tests drive, say, a Windows build under Wine.
 #pragma once
 
 #include <string>

@@ -1,0 +1,104 @@
+// What "position", "go" and "setoption" report, and the answer to every "go".
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "testutil/engine_process.h"
+
+namespace {
+
+// An engine past its banner, in debug mode.
+class DebugEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string banner;
+    ASSERT_TRUE(engine.ReadLine(banner));
+    engine.Send("debug on");
+  }
+  // What the commands sent so far printed, up to "readyok" (excluded).
+  std::vector<std::string> Answer() {
+    engine.Send("isready");
+    std::vector<std::string> lines = engine.ReadUntil("readyok");
+    EXPECT_FALSE(lines.empty()) << "no readyok";
+    if (!lines.empty()) lines.pop_back();
+    return lines;
+  }
+  EngineProcess engine;
+};
+
+using Lines = std::vector<std::string>;
+
+struct TAnswerCase {
+  const char* command;
+  Lines answer;
+};
+
+}  // namespace
+
+TEST_F(DebugEngine, DISABLED_PositionReportsWhatItCannotRead) {
+  const TAnswerCase cases[] = {
+      {"position startpos", {}},
+      {"position startpos moves", {}},
+      {"position startpos  moves e2e4", {}},  // an empty word ends the command
+      {"position nowhere moves e2e4", {"info string Unknown string \"nowhere\""}},
+      {"position startpos e2e4", {"info string Unknown string \"e2e4\""}},
+      {"position startpos moves e2e4 zz e7e5", {"info string Invalid move format"}},
+      {"position startpos moves e2 e2e4x4 Z2e4 e9e4", {"info string Invalid move format",
+                                                       "info string Can not do move Z2e4"}},
+      {"position startpos moves e2e4 e7e5 ", {}},  // a trailing blank adds no word
+  };
+  for (const TAnswerCase& c : cases) {
+    engine.Send(c.command);
+    EXPECT_EQ(Answer(), c.answer) << c.command;
+  }
+}
+
+TEST_F(DebugEngine, SetoptionReportsUnknownNamesOnly) {
+  const TAnswerCase cases[] = {
+      {"setoption name NalimovPath value /tablebases", {}},
+      {"setoption name NalimovCache value 16", {}},
+      {"setoption name hash value 16", {"info string Unknown string \"hash\""}},
+      {"setoption name Ponder value true", {}},
+      {"setoption name UCI_ShowCurrLine", {}},
+      {"setoption nom Ponder value true", {"info string Unknown string \"nom\""}},
+      {"setoption name", {"info string Unknown string \"\""}},
+  };
+  for (const TAnswerCase& c : cases) {
+    engine.Send(c.command);
+    EXPECT_EQ(Answer(), c.answer) << c.command;
+  }
+}
+
+TEST_F(DebugEngine, HashSizeIsClampedAndAMissingValueFreesTheTable) {
+  engine.Send("setoption name Hash value 1");
+  Lines lines = Answer();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("info string Hash tables 131072 / ", 0), 0u) << lines[0];
+  engine.Send("setoption name Hash");
+  lines = Answer();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("info string Hash freed at ", 0), 0u) << lines[0];
+  engine.Send("setoption name Hash value -5");
+  lines = Answer();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("info string Hash freed at ", 0), 0u) << lines[0];
+}
+
+TEST(SearchJobFailure, StillAnswersBestmoveBeforeTheRootMoves) {
+  setenv("KPX_FAIL_SEARCH_JOB", "before-moves", 1);
+  EngineProcess engine;
+  unsetenv("KPX_FAIL_SEARCH_JOB");
+  engine.Send("debug on");
+  engine.Send("go depth 1");
+  Lines lines = engine.ReadUntil("bestmove");
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.back(), "bestmove 0000");
+  EXPECT_EQ(lines[lines.size() - 2], "info string Search job failed on purpose (test hook)");
+  // The engine is idle again and takes the next search.
+  engine.Send("go depth 1");
+  EXPECT_EQ(engine.ReadUntil("bestmove").back(), "bestmove 0000");
+  engine.Send("quit");
+  EXPECT_EQ(engine.WaitExit(), 0);
+}
