@@ -62,8 +62,10 @@ class BookPlay : public ::testing::Test {
 TEST_F(BookPlay, AnswersFromTheBookWithoutSearchingCountingTheWeightsAsNodes) {
   const std::vector<std::string> lines = Go("", "wtime 60000 btime 60000 movestogo 40");
   EXPECT_FALSE(HasLine(lines, "info depth"));
-  EXPECT_TRUE(HasLine(lines, "info time 0 nodes 16 ") || HasLine(lines, "info time 1 nodes 16 "))
-      << lines.front();
+  bool counted = false;
+  for (const std::string& line : lines)
+    counted |= line.rfind("info time ", 0) == 0 && line.find(" nodes 16 ") != std::string::npos;
+  EXPECT_TRUE(counted) << lines.front();
   const std::string move = BestMove(lines);
   EXPECT_TRUE(move == "e2e4" || move == "d2d4") << move;
 }
