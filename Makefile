@@ -1,5 +1,7 @@
 # Thin wrapper around CMake: `make`, `make run`, `make test`, `make clean`,
-# the Windows build: `make windows`, `make test-windows`, and `make tsan`.
+# the Windows build: `make windows`, `make test-windows`, the sanitizer suites
+# `make asan` and `make tsan`, and the fuzzers: `make fuzz` (FUZZ_SECONDS each) and
+# `make fuzz-check` (the seed corpus once, as a regression run).
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
@@ -7,7 +9,7 @@ WIN_BUILD ?= build-win
 WIN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DKPX_TESTS=OFF \
   -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake
 
-.PHONY: all build run test clean windows test-windows tsan
+.PHONY: all build run test clean windows test-windows asan tsan fuzz fuzz-check
 
 all: build
 
@@ -34,18 +36,59 @@ windows: $(WIN_BUILD)/CMakeCache.txt
 test-windows: build windows
 	tests/run-windows $(BUILD) $(WIN_BUILD) $(JOBS)
 
-# Every test again with ThreadSanitizer; the first data race ends the program that has it,
-# so the test that ran it fails.
+# The whole test suite again under the sanitizers, in folders of their own. The protocol
+# tests drive the engine of the same folder, so the engine runs sanitized too. The first
+# report ends the program that has it, and a report from any process a test started
+# fails that test (see tests/CMakeLists.txt).
+ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
+ASAN_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g
 TSAN_FLAGS = -fsanitize=thread -g
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:exitcode=66:detect_leaks=1 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=66 \
+  TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1
+
+$(ASAN_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Release -DKPX_SANITIZED=ON \
+	  -DCMAKE_CXX_FLAGS="$(ASAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(ASAN_FLAGS)"
+
 $(TSAN_BUILD)/CMakeCache.txt:
-	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Release -DKPX_SANITIZED=ON \
 	  -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(TSAN_FLAGS)"
+
+asan: $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
 
 tsan: $(TSAN_BUILD)/CMakeCache.txt
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
-	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 exitcode=66" \
-	  ctest --output-on-failure -j $(JOBS) --timeout 900
+	cd $(TSAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# libFuzzer targets (clang), built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Each runs FUZZ_SECONDS on a working corpus seeded from tests/fuzz/corpus/; a crash
+# stops it and leaves the input as crash-* in $(FUZZ_BUILD).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 20
+FUZZ_TARGETS = commands position
+$(FUZZ_BUILD)/CMakeCache.txt:
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=Release -DKPX_TESTS=OFF \
+	  -DKPX_FUZZ=ON
+
+fuzz: $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	set -e; cd $(FUZZ_BUILD); for t in $(FUZZ_TARGETS); do \
+	  mkdir -p corpus-$$t; \
+	  $(SANITIZER_ENV) ./fuzz-$$t -max_total_time=$(FUZZ_SECONDS) -timeout=20 \
+	    -rss_limit_mb=2048 -print_final_stats=1 corpus-$$t $(CURDIR)/tests/fuzz/corpus/$$t; \
+	done
+
+# Every input of the seed corpus once (the inputs of past findings among them): the same
+# result on every run.
+fuzz-check: $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	set -e; cd $(FUZZ_BUILD); for t in $(FUZZ_TARGETS); do \
+	  $(SANITIZER_ENV) ./fuzz-$$t -runs=0 -timeout=60 $(CURDIR)/tests/fuzz/corpus/$$t; \
+	done
 
 clean:
-	rm -rf $(BUILD) $(WIN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(WIN_BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -54,6 +54,7 @@ void SearchJob() {
     FailAt(fpBeforeMoves);
     CopyPosition(GamePos, CurPos);
     MoveTop = RootList;
+    MoveEnd = RootList + MaxRootMoves;
     GenerateMoves();
     FilterLegalMoves(true);
     RootMoveCount = NumMoves;
@@ -63,11 +64,13 @@ void SearchJob() {
       rootMovesReady = true;
       FailAt(fpAfterMoves);
       MoveTop = MoveStack;
+      MoveEnd = MoveStack + MoveStackMoves;
       RunSearch();
     }
   } catch (const std::exception& e) {
     InfoString(e.what());
   }
   MoveTop = MoveStack;
+  MoveEnd = MoveStack + MoveStackMoves;
   EndSearchJob(rootMovesReady);
 }

@@ -5,6 +5,7 @@
 #include "engine/driver.h"
 #include "engine/flags.h"
 #include "engine/hash.h"
+#include "engine/movegen.h"
 #include "engine/options.h"
 #include "engine/position.h"
 #include "engine/report.h"
@@ -30,13 +31,14 @@ void SetChessRules() {
 
 }  // namespace
 
-void StartUp() {
+void InitEngine() {
   InitColourNames();
   ResetOptions();
   RandomizeSeed();
   LoadNumberLocale();
   InitProgramDir();
   MoveTop = MoveStack;
+  MoveEnd = MoveStack + MoveStackMoves;
   ReadFailureHook();
   Running = true;
   InitOptionNames();
@@ -45,6 +47,10 @@ void StartUp() {
   CopyPosition(StartPos, GamePos);
   WriteLine("KPX 1.7.12.208 UCI by Tevmil");
   StartClock();
+}
+
+void StartUp() {
+  InitEngine();
   // Started last, so that no command is acted on before the engine is ready; a "uci"
   // already waiting on the input sees the complete option list.
   platform::StartThread(ReaderThread);

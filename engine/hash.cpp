@@ -143,14 +143,15 @@ void HashLineWalk(TSearchLine& line) {
   CurMove = MoveTop + line.Moves[0];
   MakeMove();
   line.Length = 1;
-  for (;;) {
+  while (line.Length < MaxLineMoves) {
     const THashEntry& e = EntryOf(CurPos);
     if (e.Kind != HashResult || e.Check != CurPos.HashHi || e.Move == HashNoMove) break;
-    line.Moves[line.Length++] = e.Move;
-    if (line.Length >= MaxLineMoves) break;
     SwitchSide();
     GenerateMoves();
+    // A colliding entry may name a move the position does not have; the line ends
+    // before it rather than show it.
     if (e.Move >= NumMoves) break;
+    line.Moves[line.Length++] = e.Move;
     CurMove = MoveTop + e.Move;
     MakeMove();
   }

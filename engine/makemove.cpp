@@ -11,6 +11,11 @@ inline void Toggle(const THashKey& key) {
 
 inline void TogglePiece(TPiece piece, int32_t sq) { Toggle(PieceKey[piece + PieceCodeOffset][sq]); }
 
+// The clock a position text gave may stand at the largest value: it wraps in 32 bits.
+inline void CountQuietPly() {
+  CurPos.HalfMoveClock = int32_t(uint32_t(CurPos.HalfMoveClock) + 1u);
+}
+
 inline int32_t& Captures(TPiece code) { return CurPos.CapturedCount[code + PieceCodeOffset]; }
 
 inline void ClearRight(int32_t side, int32_t wing) {
@@ -58,7 +63,7 @@ void MovePieceHashed(int32_t a, int32_t b) {
 
 void MakeMove() {
   if (CurMove == nullptr) {
-    ++CurPos.HalfMoveClock;
+    CountQuietPly();
     return;
   }
   const TMove& m = *CurMove;
@@ -136,7 +141,7 @@ void MakeMove() {
   }
   const bool pawnMove = m.Piece == Pawn || m.Piece == -Pawn;
   if (!pawnMove && m.Captured == 0)
-    ++CurPos.HalfMoveClock;
+    CountQuietPly();
   else
     CurPos.HalfMoveClock = 0;
 }

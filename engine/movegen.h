@@ -16,6 +16,19 @@ extern int16_t SideScore, OppScore, StaticEval;
 extern uint8_t EmitMoves;     // store the side to move's moves (1) or only evaluate (0)
 extern uint8_t CaptureRule;   // value CaptureFound takes on a capture (1 for chess)
 
-// Generates the pseudo-legal moves of CurPos at MoveTop and evaluates the position.
+// The end of the room for the list at MoveTop: the generator stores no record at or
+// beyond it. Whoever points MoveTop into a buffer sets it to that buffer's end (moving
+// MoveTop within the same buffer leaves it valid). Moves that find no room are dropped,
+// but still count for the flags and the evaluation.
+extern TMove* MoveEnd;
+
+// Bit of PromotionFlag set when a pawn of that side can reach its promotion rank.
+constexpr uint8_t PromotionBit = 2;
+
+// Generates the pseudo-legal moves of the side to move of CurPos at MoveTop (when
+// EmitMoves is set; NumMoves gets their number) and, in the same sweep, counts both
+// sides' attacks, notices checks, captures and promotions, and evaluates the position
+// (SideScore, OppScore, StaticEval). CurPos and SideTable are unchanged on return.
 void GenerateMoves();
+// Whether sq lies on the promotion rank of the side to move.
 bool InPromotionZone(int32_t sq);

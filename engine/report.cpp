@@ -162,7 +162,9 @@ void ReportStats() {
 }
 
 void ReportBestMove() {
-  WriteLine("bestmove " + MoveToText(RootList[RootOrder[0]]));
+  int32_t best = RootOrder[0];
+  if (best < 0 || best >= RootMoveCount) best = 0;  // never read outside the root list
+  WriteLine("bestmove " + MoveToText(RootList[best]));
 }
 
 void ReportRefutation() {

@@ -41,7 +41,7 @@ void ReadGoWord(const std::string& word, const std::string& line, int32_t& pos) 
     own.Depth = uint8_t(ReadNumber(line, pos));
   } else if (word == "mate") {
     own.Kind = tkMate;
-    own.MatePlies = uint8_t(2 * ReadNumber(line, pos));
+    own.MatePlies = uint8_t(2u * uint32_t(ReadNumber(line, pos)));  // wraps, as the number does
   } else if (word == "movetime") {
     own.Kind = tkFixed;
     own.ByNodes = false;
@@ -68,9 +68,10 @@ void ReadGoWord(const std::string& word, const std::string& line, int32_t& pos) 
 }  // namespace
 
 void DefaultMovesToGo() {
-  int32_t left = MaxGamePly - GamePos.PlyNumber;
+  // 64-bit: a position text can give any ply number, down to the most negative.
+  int64_t left = int64_t(MaxGamePly) - GamePos.PlyNumber;
   if (left > MovesToGoCap) left = MovesToGoCap;
-  MovesToGo = left / 2 > 2 ? left / 2 : 2;
+  MovesToGo = left / 2 > 2 ? int32_t(left / 2) : 2;
 }
 
 void ResetTimeControls() {

@@ -37,7 +37,7 @@ struct TAnswerCase {
 
 }  // namespace
 
-TEST_F(DebugEngine, DISABLED_PositionReportsWhatItCannotRead) {
+TEST_F(DebugEngine, PositionReportsWhatItCannotRead) {
   const TAnswerCase cases[] = {
       {"position startpos", {}},
       {"position startpos moves", {}},
@@ -48,6 +48,13 @@ TEST_F(DebugEngine, DISABLED_PositionReportsWhatItCannotRead) {
       {"position startpos moves e2 e2e4x4 Z2e4 e9e4", {"info string Invalid move format",
                                                        "info string Can not do move Z2e4"}},
       {"position startpos moves e2e4 e7e5 ", {}},  // a trailing blank adds no word
+      {"position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 moves e1e2", {}},
+      {"position fen 4k3/8/8/8/8/8/8/4K2X w - - 0 1", {"info string Unknown figure X"}},
+      // One diagnostic per message of the position reader; then the word after the text.
+      {"position fen 4k3/8/8/8/8/8/8/4K3 w ?? ? 0 0 moves e1e2",
+       {"info string - expected", "info string ep square expected",
+        "info string Unknown string \"?\""}},
+      {"position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 0", {"info string Game offset out of range"}},
   };
   for (const TAnswerCase& c : cases) {
     engine.Send(c.command);

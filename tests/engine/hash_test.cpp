@@ -5,16 +5,22 @@
 #include <algorithm>
 #include <cstdlib>
 #include <regex>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/driver.h"
 #include "engine/flags.h"
 #include "engine/hash.h"
 #include "engine/position.h"
 #include "engine/report.h"
+#include "engine/makemove.h"
+#include "engine/movegen.h"
 #include "engine/search.h"
 #include "platform/platform.h"
 #include "support/format.h"
+#include "board_fixture.h"
 
 namespace {
 
@@ -80,8 +86,8 @@ TEST_F(HashTest, ResizeKeepsTheEntriesThatFitAndEmptiesTheNewOnes) {
   ResizeHash(4096);
   ASSERT_EQ(HashEntries, 4096u);
   EXPECT_EQ(HashFilled, 0u);
-  EXPECT_EQ(HashTable[5].Check, 0xAAAAu);
-  EXPECT_EQ(HashTable[1000].Check, 0xBBBBu);
+  EXPECT_EQ(uint32_t(HashTable[5].Check), 0xAAAAu);  // a copy: the field is unaligned
+  EXPECT_EQ(uint32_t(HashTable[1000].Check), 0xBBBBu);
   for (uint32_t i = 1024; i < 4096; ++i) ASSERT_EQ(HashTable[i].Kind, HashEmpty) << i;
 
   ResizeHash(512);
@@ -105,7 +111,7 @@ TEST_F(HashTest, ScoresAreKeptFromSideZerosView) {
     ClearHash();
     SetKey(77, 0x1234, c.storeSide);
     Store(3, 256, 1, c.score);
-    EXPECT_EQ(HashTable[77].Score, c.stored) << c.score;
+    EXPECT_EQ(int16_t(HashTable[77].Score), c.stored) << c.score;
     CurPos.SideToMove = c.probeSide;
     int16_t score = 0;
     uint8_t depth = 0;
@@ -126,7 +132,7 @@ TEST_F(HashTest, MateScoresAreShiftedByHalfThePly) {
     ClearHash();
     SetKey(9, 0x99, 1);  // side 1 at the node: no sign change
     Store(c.ply, 0, 0, c.score);
-    EXPECT_EQ(HashTable[9].Score, c.stored) << c.score << " at ply " << c.ply;
+    EXPECT_EQ(int16_t(HashTable[9].Score), c.stored) << c.score << " at ply " << c.ply;
   }
   // Read back at ply 4 as 32763 from the probing side's view, it passes on 32761.
   ClearHash();
@@ -295,5 +301,109 @@ TEST_F(HashTest, FailedAllocationHalvesAndKeepsTheOldTable) {
   EXPECT_EXIT(ResizeBeyondTheAddressSpace(), ::testing::ExitedWithCode(0), "");
 }
 #endif
+
+// ---- The line walk ---------------------------------------------------------------
+
+using TMoveText = std::pair<const char*, const char*>;
+
+// The generator index of from-to in the list just generated at MoveTop.
+uint16_t IndexOf(const TMoveText& move) {
+  for (int32_t i = 0; i < NumMoves; ++i)
+    if (MoveTop[i].FromSq == Sq(move.first) && MoveTop[i].ToSq == Sq(move.second)) return uint16_t(i);
+  ADD_FAILURE() << move.first << move.second << " is not generated";
+  return 0;
+}
+
+void PutEntry(const TPosition& pos, uint16_t move) {
+  HashTable[pos.HashLo & HashMask] = THashEntry{pos.HashHi, 0, move, 1, HashResult};
+}
+
+class HashLineTest : public HashTest {
+ protected:
+  void SetUp() override {
+    HashTest::SetUp();
+    StartChess();
+    MoveTop = MoveStack;
+    MoveEnd = MoveStack + MoveStackMoves;
+    RootPos = StartPos;
+  }
+
+  // Plays the moves from RootPos as the search leaves them in the table: the root
+  // move without passing the turn, and each later move stored under the key of the
+  // position before it, before the turn passes. Returns their generator indices.
+  std::vector<uint16_t> StoreLine(const std::vector<TMoveText>& moves) {
+    CopyPosition(RootPos, CurPos);
+    std::vector<uint16_t> indices;
+    for (size_t k = 0; k < moves.size(); ++k) {
+      const TPosition before = CurPos;
+      if (k > 0) SwitchSide();
+      GenerateMoves();
+      indices.push_back(IndexOf(moves[k]));
+      if (k > 0) PutEntry(before, indices.back());
+      CurMove = MoveTop + indices.back();
+      MakeMove();
+    }
+    return indices;
+  }
+
+  TSearchLine Walk(uint16_t rootMove) {
+    TSearchLine line{};
+    line.Moves[0] = rootMove;
+    HashLineWalk(line);
+    return line;
+  }
+};
+
+TEST_F(HashLineTest, FollowsTheStoredMovesAndRestoresThePosition) {
+  const std::vector<uint16_t> want = StoreLine({{"e2", "e4"}, {"e7", "e5"}, {"g1", "f3"}, {"b8", "c6"}});
+  // The walk must hand back CurPos, side table included, as the search left it.
+  CopyPosition(StartPos, CurPos);
+  SwitchSide();
+  const TPosition before = CurPos;
+  const TSearchLine line = Walk(want[0]);
+  ASSERT_EQ(line.Length, 4);
+  EXPECT_EQ(std::vector<uint16_t>(line.Moves, line.Moves + 4), want);
+  EXPECT_EQ(std::memcmp(&CurPos, &before, sizeof(TPosition)), 0);
+  EXPECT_EQ(std::memcmp(SideTable, SideTables[1], sizeof(TSideTable)), 0);
+}
+
+TEST_F(HashLineTest, StopsAtTheFirstUnusableEntry) {
+  const std::vector<TMoveText> moves = {{"d2", "d4"}, {"d7", "d5"}, {"c2", "c4"}};
+  const std::vector<uint16_t> indices = StoreLine(moves);
+  // The entry for the third move sits under the position after 1.d4 d5.
+  CopyPosition(RootPos, CurPos);
+  GenerateMoves();
+  CurMove = MoveTop + indices[0];
+  MakeMove();
+  SwitchSide();
+  GenerateMoves();
+  CurMove = MoveTop + indices[1];
+  MakeMove();
+  THashEntry& third = HashTable[CurPos.HashLo & HashMask];
+  ASSERT_EQ(Walk(indices[0]).Length, 3);
+
+  struct { uint16_t move; uint8_t kind; uint32_t checkXor; } cases[] = {
+      {HashNoMove, HashResult, 0},  // no best move
+      {500, HashResult, 0},         // more than the position has
+      {indices[2], HashEmpty, 0},
+      {indices[2], HashResult, 1},  // another position at the same index
+  };
+  const THashEntry good = third;
+  for (const auto& c : cases) {
+    third = THashEntry{good.Check ^ c.checkXor, 0, c.move, 1, c.kind};
+    const TSearchLine line = Walk(indices[0]);
+    EXPECT_EQ(line.Length, 2) << c.move << " " << int(c.kind) << " " << c.checkXor;
+    EXPECT_EQ(line.Moves[1], indices[1]);
+  }
+}
+
+TEST_F(HashLineTest, ARepeatingLineEndsAtFiftySixMoves) {
+  // Knights out and back: the fifth move meets the first entry again.
+  const std::vector<uint16_t> cycle =
+      StoreLine({{"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}, {"f6", "g8"}, {"g1", "f3"}});
+  const TSearchLine line = Walk(cycle[0]);
+  ASSERT_EQ(line.Length, MaxLineMoves);
+  for (int32_t k = 0; k < MaxLineMoves; ++k) EXPECT_EQ(line.Moves[k], cycle[size_t(k % 4)]) << k;
+}
 
 }  // namespace

@@ -9,7 +9,11 @@
 #include "engine/hash.h"
 #include "engine/options.h"
 #include "engine/report.h"
+#include "engine/makemove.h"
+#include "engine/movegen.h"
+#include "engine/notation.h"
 #include "engine/search.h"
+#include "board_fixture.h"
 
 namespace {
 
@@ -17,9 +21,10 @@ class Reports : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetOptions();
-    ResetStatus();
+    SearchStatus = TSearchStatus{};
+    // The scratch line as the driver resets it: no score, no moves.
     Lines.assign(1, TSearchLine{});
-    ResetLine(Lines[0]);
+    Lines[0].Score = ScoreNone;
     LineCount = 1;
     SearchPly = 0;
     CapturedOutput = &output;
@@ -102,4 +107,140 @@ TEST_F(Reports, MutedOutputWritesNothing) {
   WriteLine("bestmove e2e4");
   OutputMuted = false;
   EXPECT_EQ(output, "");
+}
+
+namespace {
+
+// The generator index of a move given by its text in CurPos's list at MoveTop.
+uint16_t IndexOf(const std::string& text) {
+  GenerateMoves();
+  for (int32_t i = 0; i < NumMoves; ++i)
+    if (MoveToText(MoveTop[i]) == text) return uint16_t(i);
+  ADD_FAILURE() << text << " is not generated";
+  return 0;
+}
+
+// Plays a move given by its text on CurPos.
+void Play(const std::string& text) {
+  CurMove = MoveTop + IndexOf(text);
+  MakeMove();
+  SwitchSide();
+}
+
+class LineReports : public Reports {
+ protected:
+  void SetUp() override {
+    Reports::SetUp();
+    StartChess();
+    MoveTop = MoveStack;
+    MoveEnd = MoveStack + MoveStackMoves;
+    CopyPosition(StartPos, RootPos);
+    CopyPosition(StartPos, CurPos);
+    // The line e2e4 e7e5, as generator indices from the root.
+    TSearchLine line{};
+    line.Moves[0] = IndexOf("e2e4");
+    Play("e2e4");
+    line.Moves[1] = IndexOf("e7e5");
+    CopyPosition(StartPos, CurPos);
+    line.Length = 2;
+    line.Depth = 2;
+    line.SelDepth = 3;
+    line.Time = 12;
+    line.Nodes = 345;
+    line.Score = 15;
+    Lines.push_back(line);
+    LineCount = 2;
+  }
+};
+
+}  // namespace
+
+TEST_F(LineReports, PrincipalLineEndsWithABlank) {
+  SearchStatus.Depth = 2;
+  Report(rkPV);
+  EXPECT_EQ(output, "info depth 2 seldepth 3 time 12 nodes 345 nps 0 score cp 15 pv e2e4 e7e5 \r\n");
+}
+
+TEST_F(LineReports, MultiPVNumbersTheRootMoveRightAfterInfo) {
+  Options[opMultiPV].Value = 3;
+  SearchStatus.Depth = 2;
+  SearchPly = 1;
+  MoveIndex[1] = 2;
+  Lines[1].Bound = 1;
+  Report(rkPV);
+  EXPECT_EQ(output,
+            "info multipv 3 depth 2 seldepth 3 time 12 nodes 345 nps 0 score cp 15 lowerbound "
+            "pv e2e4 e7e5 \r\n");
+}
+
+TEST_F(LineReports, ResetScratchLineAloneBeforeTheFirstIteration) {
+  LineCount = 1;
+  Report(rkPV);
+  EXPECT_EQ(output, "info depth 0 seldepth 0 time 0 nodes 0 nps 0 score None pv \r\n");
+}
+
+TEST_F(LineReports, ReplayLeavesTheSearchStateAsItFoundIt) {
+  // The search stands two plies deep in another line, with the generator's outputs of a
+  // position in which Black is in check.
+  SetUpPosition("4k3/8/8/8/8/8/4R3/4K3 b - - 0 1");
+  GenerateMoves();
+  TMove* top = MoveTop + NumMoves;
+  MoveTop = top;
+  const TPosition position = CurPos;
+  const int32_t count = NumMoves;
+  const int16_t eval = StaticEval, side = SideScore, opp = OppScore;
+  const uint8_t check0 = KingAttacked[0], check1 = KingAttacked[1], maxScore = MaxMoveScore;
+  uint8_t attacks[2][BoardBytes];
+  std::memcpy(attacks, AttackCount, sizeof attacks);
+  TSideTable sideTable;
+  std::memcpy(sideTable, SideTable, sizeof sideTable);
+  TMove* move = CurMove;
+
+  EXPECT_EQ(LineToText(1), "e2e4 e7e5 ");
+
+  EXPECT_EQ(std::memcmp(&CurPos, &position, sizeof position), 0);
+  EXPECT_EQ(MoveTop, top);
+  EXPECT_EQ(CurMove, move);
+  EXPECT_EQ(NumMoves, count);
+  EXPECT_EQ(StaticEval, eval);
+  EXPECT_EQ(SideScore, side);
+  EXPECT_EQ(OppScore, opp);
+  EXPECT_EQ(KingAttacked[0], check0);
+  EXPECT_EQ(KingAttacked[1], check1);
+  EXPECT_EQ(MaxMoveScore, maxScore);
+  EXPECT_EQ(std::memcmp(AttackCount, attacks, sizeof attacks), 0);
+  EXPECT_EQ(std::memcmp(SideTable, sideTable, sizeof sideTable), 0);
+}
+
+TEST_F(LineReports, ReplayStopsAtAnIndexBeyondTheList) {
+  Lines[1].Moves[1] = 500;
+  EXPECT_EQ(LineToText(1), "e2e4 ");
+}
+
+TEST_F(LineReports, CurrentLineAndRefutationFollowTheSearchPath) {
+  SearchStatus.SearchTime = 1000;
+  SearchStatus.Nodes = 50;
+  MovePos[1] = Lines[1].Moves[0];
+  MovePos[2] = Lines[1].Moves[1];
+  SearchPly = 3;
+  ReportStats();  // the option is off: no current line
+  Options[opUCIShowCurrLine].Value = 1;
+  ReportStats();
+  SearchStatus.Depth = 2;
+  ReportRefutation();  // off as well
+  Options[opUCIShowRefutations].Value = 1;
+  ReportRefutation();
+  EXPECT_EQ(output,
+            "info time 1000 nodes 50 nps 0\r\n"
+            "info time 1000 nodes 50 nps 0\r\ninfo currline e2e4 e7e5 \r\n"
+            "info refutation e2e4 e7e5 \r\n");
+}
+
+TEST_F(LineReports, BestMoveIsTheFirstOfTheRootOrder) {
+  GenerateMoves();
+  for (int32_t i = 0; i < NumMoves; ++i) RootList[i] = MoveTop[i];
+  RootMoveCount = NumMoves;
+  RootOrder[0] = IndexOf("g1f3");
+  ReportBestMove();
+  EXPECT_EQ(output, "bestmove g1f3\r\n");
 }

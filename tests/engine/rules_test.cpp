@@ -2,8 +2,19 @@
 
 #include <cstring>
 
+#include <string>
+#include <vector>
+
+#include "book/book.h"
+#include "engine/driver.h"
+#include "engine/eval.h"
+#include "engine/makemove.h"
+#include "engine/movegen.h"
+#include "engine/notation.h"
+#include "engine/options.h"
 #include "engine/position.h"
 #include "engine/rules.h"
+#include "engine/setup.h"
 
 namespace {
 
@@ -71,4 +82,119 @@ TEST(RepetitionTable, FullTableNeitherHangsNorOverwrites) {
   RecordPosition(extra);
   EXPECT_EQ(CountOf(extra), 0);
   for (uint32_t i = 0; i < RepSlots; ++i) ASSERT_EQ(CountOf(Keyed(i, 1000 + i)), 1) << i;
+}
+
+namespace {
+
+class LegalMoves : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitColourNames();
+    ResetOptions();
+    Options[opRandomPlay].Value = 0;
+    NewGame();
+  }
+
+  static void Load(const std::string& fen) {
+    int32_t pos = 1;
+    std::string messages;
+    ReadPositionText(fen, pos, messages);
+    ASSERT_EQ(messages, "") << fen;
+    CopyPosition(FenPos, CurPos);
+  }
+
+  // The root's way: generate into the root list, then keep the legal moves.
+  static void Filter(bool extras) {
+    MoveTop = RootList;
+    MoveEnd = RootList + MaxRootMoves;
+    GenerateMoves();
+    FilterLegalMoves(extras);
+  }
+
+  static std::vector<std::string> Texts() {
+    std::vector<std::string> texts;
+    for (int32_t i = 0; i < NumMoves; ++i)
+      texts.push_back(SquareToText(RootList[i].FromSq) + SquareToText(RootList[i].ToSq));
+    return texts;
+  }
+
+  // Plays the legal move with this text (no promotions needed here) and records the
+  // position reached, as the game's move list does.
+  static void Play(const std::string& text) {
+    Filter(false);
+    const std::vector<std::string> texts = Texts();
+    int32_t index = 0;
+    while (index < NumMoves && texts[index] != text) ++index;
+    ASSERT_LT(index, NumMoves) << text;
+    CurMove = &RootList[index];
+    MakeMove();
+    SwitchSide();
+    RecordPosition(CurPos);
+  }
+};
+
+}  // namespace
+
+TEST_F(LegalMoves, KeepsTheGeneratedOrderAndDropsMovesThatExposeTheKing) {
+  struct Case {
+    const char* fen;
+    std::vector<std::string> legal;
+    uint8_t inCheck;
+  };
+  const Case cases[] = {
+      // The pinned bishop may not move.
+      {"4r1k1/8/8/8/8/8/4B3/4K3 w - - 0 1", {"e1d2", "e1f2", "e1d1", "e1f1"}, 0},
+      // Taking en passant would open the rank to the rook.
+      {"8/8/8/KPp4r/8/8/8/4k3 w - c6 0 1", {"a5b6", "a5a6", "a5a4", "b5b6"}, 0},
+      // In check, only the interposition and the king's steps remain.
+      {"4k3/8/8/8/1b6/7R/3K4/8 w - - 0 1",
+       {"h3c3", "d2e3", "d2c1", "d2d3", "d2c2", "d2e2", "d2d1"}, 1},
+      {"4r1k1/8/8/8/8/8/4q3/4K3 w - - 0 1", {}, 1},   // mate
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", {}, 0},      // stalemate
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    Load(c.fen);
+    Filter(false);
+    EXPECT_EQ(Texts(), c.legal);
+    EXPECT_EQ(KingAttacked[CurPos.SideToMove], c.inCheck);
+  }
+}
+
+TEST_F(LegalMoves, RootExtrasIndexTheGeneratedListAndLeaveThePositionAlone) {
+  Load("4k3/8/8/8/1b6/7R/3K4/8 w - - 0 1");
+  const TPosition before = CurPos;
+  TSideTable table;
+  std::memcpy(table, SideTable, sizeof table);
+  for (TRootInfo& info : RootInfo) info.BookWeight = 1234;
+  ASSERT_EQ(BookTable, nullptr);
+  Filter(true);
+  ASSERT_EQ(NumMoves, 7);
+  const uint16_t generated[] = {9, 14, 15, 16, 17, 18, 19};
+  for (int32_t i = 0; i < NumMoves; ++i) {
+    EXPECT_EQ(RootGenIndex[i], generated[i]) << i;
+    EXPECT_EQ(RootInfo[i].BookWeight, 1234) << i;  // no book loaded
+  }
+  EXPECT_EQ(std::memcmp(CurPos.Board, before.Board, sizeof before.Board), 0);
+  EXPECT_EQ(CurPos.HashLo, before.HashLo);
+  EXPECT_EQ(CurPos.HashHi, before.HashHi);
+  EXPECT_EQ(CurPos.SideToMove, before.SideToMove);
+  EXPECT_EQ(CurPos.EpSquare, before.EpSquare);
+  EXPECT_EQ(std::memcmp(CurPos.CapturedCount, before.CapturedCount, sizeof before.CapturedCount), 0);
+  EXPECT_EQ(std::memcmp(SideTable, table, sizeof table), 0);
+}
+
+TEST_F(LegalMoves, GamePositionsAreCountedWithTheSideToMove) {
+  ResetRepetitions(CurPos);
+  const TPosition start = CurPos;
+  for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8"}) Play(move);
+  EXPECT_EQ(RepetitionCount(), 2);
+  Play("g1f3");
+  EXPECT_EQ(RepetitionCount(), 2);  // after the first g1f3 too
+  Play("b8c6");
+  EXPECT_EQ(RepetitionCount(), 1);
+  // The start arrangement with Black to move has never occurred.
+  CopyPosition(start, CurPos);
+  SwitchSide();
+  EXPECT_EQ(RepetitionCount(), 0);
 }

@@ -1,0 +1,66 @@
+// Numbers from the input at the ends of their range: the readers wrap them in 32 bits, and
+// nothing that computes with them afterwards may overflow (the sanitizer build checks the
+// arithmetic itself, these tests the values that come out).
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "engine/makemove.h"
+#include "engine/position.h"
+#include "engine/timecontrol.h"
+#include "board_fixture.h"
+
+namespace {
+
+void ReadGo(const std::string& parameters) {
+  TCSide = 0;
+  ResetTimeControls();
+  const std::string line = "go " + parameters;
+  int32_t pos = 4;
+  ReadGoParameters(line, pos);
+}
+
+}  // namespace
+
+TEST(NumberBounds, GoParametersKeepTheLowBitsOfWrappedNumbers) {
+  struct {
+    const char* parameters;
+    uint8_t depth, matePlies;
+  } cases[] = {
+      {"depth 4294967298", 2, 5},   // 2^32 + 2 wraps to 2
+      {"mate 1073741825", 4, 2},    // 2 x (2^30 + 1) = 2^31 + 2: low byte 2
+      {"mate 2147483647", 4, 254},  // 2 x (2^31 - 1)
+      {"mate 4294967295", 4, 254},  // reads -1
+  };
+  for (const auto& c : cases) {
+    ReadGo(c.parameters);
+    EXPECT_EQ(TimeControl[0].Depth, c.depth) << c.parameters;
+    EXPECT_EQ(TimeControl[0].MatePlies, c.matePlies) << c.parameters;
+  }
+}
+
+TEST(NumberBounds, MovesToGoForAnyPlyNumberAPositionTextCanGive) {
+  MovesToGoCap = 75;
+  MaxGamePly = 511;
+  const int32_t cases[][2] = {{INT_MIN, 37}, {-1000, 37}, {INT_MAX, 2}, {INT_MAX - 600, 2}};
+  for (const auto& c : cases) {
+    GamePos.PlyNumber = c[0];
+    DefaultMovesToGo();
+    EXPECT_EQ(MovesToGo, c[1]) << "ply " << c[0];
+  }
+}
+
+TEST(NumberBounds, TheHalfMoveClockWrapsAtItsLargestValue) {
+  StartChess();
+  SetUpPosition("4k3/8/8/8/8/8/8/4K2R w - - 2147483647 1");
+  ASSERT_EQ(CurPos.HalfMoveClock, INT_MAX);
+  TMove rook{0, TSquare(Sq("h1")), TSquare(Sq("h5")), Rook, 0, mkNormal, {}};
+  CurMove = &rook;
+  MakeMove();
+  EXPECT_EQ(CurPos.HalfMoveClock, INT_MIN);
+  CurPos.HalfMoveClock = INT_MAX;
+  CurMove = nullptr;  // the null move counts a ply too
+  MakeMove();
+  EXPECT_EQ(CurPos.HalfMoveClock, INT_MIN);
+}

@@ -1,0 +1,172 @@
+#include "fuzzhost.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/commands.h"
+#include "app/searchjob.h"
+#include "app/startup.h"
+#include "book/book.h"
+#include "engine/driver.h"
+#include "engine/flags.h"
+#include "engine/hash.h"
+#include "engine/makemove.h"
+#include "engine/movegen.h"
+#include "engine/options.h"
+#include "engine/position.h"
+#include "engine/report.h"
+#include "engine/rules.h"
+#include "engine/setup.h"
+#include "engine/timecontrol.h"
+#include "support/files.h"
+
+namespace {
+
+// Room for one ply's moves in the perft lists; the generator drops what does not fit.
+constexpr int32_t PerftRoom = 4096;
+TMove PerftLists[2][PerftRoom];
+
+constexpr uint8_t DepthCap = 3;
+constexpr uint8_t MatePliesCap = 4;
+constexpr int64_t NodeCap = 2000;
+
+// A book whose every slot is taken, none by a position of the game: each probe of it must
+// end after one round of the table.
+constexpr const char* FullBookName = "fuzz-full-book.bin";
+
+void WriteFullBook() {
+  std::FILE* file = std::fopen((ProgramDir + FullBookName).c_str(), "wb");
+  if (file == nullptr) return;
+  for (uint32_t slot = 0; slot < BookSlots; ++slot) {
+    TBookEntry entry{slot * 2654435761u + 1, 1, 0, uint16_t(slot % 7)};
+    std::fwrite(&entry, sizeof entry, 1, file);
+  }
+  std::fclose(file);
+}
+
+bool StartsWith(const std::string& line, const char* prefix) {
+  return line.rfind(prefix, 0) == 0;
+}
+
+// A table size above 1 MB, or a book file the input names, could exhaust the memory or
+// block on a device; the name parsing itself is left as it came.
+std::string Bounded(const std::string& line) {
+  if (!StartsWith(line, "setoption")) return line;
+  size_t value = line.find("value");
+  if (value == std::string::npos) return line;
+  if (line.find("Hash") != std::string::npos && line.find("Clear") == std::string::npos) {
+    size_t digit = line.find_first_of("123456789", value);
+    return line.substr(0, value) + (digit == std::string::npos ? "value 0" : "value 1");
+  }
+  if (line.find("Book File") != std::string::npos) {
+    bool full = (line.size() & 1) != 0;
+    return line.substr(0, value) + "value " + (full ? FullBookName : "fuzz-no-book.bin");
+  }
+  return line;
+}
+
+// Every limit becomes one that ends after a few thousand nodes or a few plies, so
+// that an input cannot make the fuzzer wait for a clock.
+void BoundLimits() {
+  TTimeControl& tc = TimeControl[TCSide];
+  if (tc.Kind == tkDepth) {
+    tc.Depth = std::min(tc.Depth, DepthCap);
+  } else if (tc.Kind == tkMate) {
+    tc.MatePlies = std::min(tc.MatePlies, MatePliesCap);
+  } else {
+    tc.Kind = tkFixed;
+    tc.ByNodes = true;
+    tc.Nodes = std::clamp<int64_t>(tc.Nodes, 0, NodeCap);
+  }
+  ComputeLimits();
+}
+
+struct TSaved {
+  uint32_t HashLo, HashHi;
+  int32_t HalfMoveClock;
+  uint8_t EpSquare;
+  uint8_t CastleRight[2][2];
+};
+
+TSaved Save() {
+  TSaved s{CurPos.HashLo, CurPos.HashHi, CurPos.HalfMoveClock, CurPos.EpSquare, {}};
+  std::copy(&CurPos.CastleRight[0][0], &CurPos.CastleRight[0][0] + 4, &s.CastleRight[0][0]);
+  return s;
+}
+
+void Restore(const TSaved& s) {
+  CurPos.HashLo = s.HashLo;
+  CurPos.HashHi = s.HashHi;
+  CurPos.HalfMoveClock = s.HalfMoveClock;
+  CurPos.EpSquare = s.EpSquare;
+  std::copy(&s.CastleRight[0][0], &s.CastleRight[0][0] + 4, &CurPos.CastleRight[0][0]);
+}
+
+int32_t LegalMoves(int32_t ply) {
+  MoveTop = PerftLists[ply];
+  MoveEnd = MoveTop + PerftRoom;
+  GenerateMoves();
+  FilterLegalMoves(false);
+  return NumMoves;
+}
+
+}  // namespace
+
+void FuzzHostInit() {
+  OutputMuted = true;
+  InitEngine();
+  WriteFullBook();
+}
+
+void FuzzHostReset() {
+  Running = true;
+  GoMode = 0;
+  StopCode = 0;
+  DebugMode = false;
+  ResetOptions();
+  ResizeHash(0);
+  BookLoaded = false;
+  GameOpt.BoardWidth = 8;
+  GameOpt.BoardHeight = 8;
+  NewGame();
+  CopyPosition(StartPos, GamePos);
+}
+
+void FuzzHostCommand(std::string line) {
+  HandleCommand(Bounded(line));
+  if (GoMode == 2) {
+    BoundLimits();
+    SearchJob();
+  }
+  // "quit" ends this input's session; the next command finds the engine running again.
+  Running = true;
+}
+
+void FuzzHostShallowGo(uint8_t selector) {
+  static const char* const Commands[] = {"go depth 2", "go nodes 2000", "go mate 1"};
+  FuzzHostCommand(Commands[selector % 3]);
+}
+
+uint64_t FuzzHostPerft2() {
+  CopyPosition(GamePos, CurPos);
+  const uint32_t lo = CurPos.HashLo, hi = CurPos.HashHi;
+  const int32_t count = LegalMoves(0);
+  uint64_t total = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    TMove* move = &PerftLists[0][i];
+    const TSaved saved = Save();
+    CurMove = move;
+    MakeMove();
+    SwitchSide();
+    total += uint64_t(LegalMoves(1));
+    SwitchSide();
+    CurMove = move;
+    UnmakeMove();
+    Restore(saved);
+  }
+  if (CurPos.HashLo != lo || CurPos.HashHi != hi) std::abort();
+  MoveTop = MoveStack;
+  MoveEnd = MoveStack + MoveStackMoves;
+  return total;
+}
