@@ -46,9 +46,10 @@ TEST_F(BookImage, PlacesPositionsByTheEnginesProbingWithWrapAround) {
   Count(counts, Key(5, 0x00050000), 1);   // home 0 taken: slot 1
   const TBookImage image = BuildBookImage(counts, 1);
   EXPECT_EQ(image.Entered, 5);
-  EXPECT_EQ(image.Slots[0].Check, 4u);
-  EXPECT_EQ(image.Slots[1].Check, 5u);
-  EXPECT_EQ(image.Slots[6].Check, 2u);
+  // Copied out of the packed slots: a reference to a packed field may be misaligned.
+  EXPECT_EQ(uint32_t{image.Slots[0].Check}, 4u);
+  EXPECT_EQ(uint32_t{image.Slots[1].Check}, 5u);
+  EXPECT_EQ(uint32_t{image.Slots[6].Check}, 2u);
   Load(image);
   EXPECT_EQ(WeightOf(Key(1, 0x00010005)), 3);
   EXPECT_EQ(WeightOf(Key(2, 0x00020005)), 2);
