@@ -160,13 +160,15 @@ class Session {
   int WhileSearching() {
     if (infinite_ && Pick(12) == 0) {
       Send(Pick(2) ? "stop" : "exit");
-      infinite_ = false;  // no more "go" from here: it may be idle any moment
+      infinite_ = infiniteRunning_ = false;  // no more "go" from here: it may be idle any moment
       return 1;
     }
+    // Only once the search has shown that it runs: it then goes on until "stop".
+    const bool running = infinite_ && infiniteRunning_;
     int choice = Pick(10);
-    if (infinite_ && choice < 2) {
+    if (running && choice < 2) {
       Send(Pick(2) ? PickFrom(FiniteGos) : "go infinite");
-    } else if (infinite_ && choice < 4) {
+    } else if (running && choice < 4) {
       Send(Pick(2) ? PickFrom(GoodPositions) : PickFrom(OddPositions));
     } else {
       std::string line = PickFrom(OtherCommands);
@@ -182,6 +184,7 @@ class Session {
     ++goAccepted_;
     searching_ = true;
     infinite_ = infinite;
+    infiniteRunning_ = false;
     searchStart_ = Clock::now();
   }
 
@@ -192,6 +195,8 @@ class Session {
       EXPECT_TRUE(std::regex_match(move, MoveText)) << line;
       EXPECT_LE(bestMoves_, goAccepted_) << "a bestmove without a go: " << line;
       if (bestMoves_ == goAccepted_) searching_ = infinite_ = false;
+    } else if (StartsWith(line, "info depth ")) {
+      infiniteRunning_ = infinite_;
     } else if (line == "readyok") {
       ++readySeen_;
       EXPECT_LE(readySeen_, readySent_) << "a readyok without an isready";
@@ -261,6 +266,7 @@ class Session {
   EngineProcess engine_;
   bool searching_ = false;
   bool infinite_ = false;
+  bool infiniteRunning_ = false;  // an "info depth" of the infinite search has come
   Clock::time_point searchStart_;
   int goAccepted_ = 0, bestMoves_ = 0, readySent_ = 0, readySeen_ = 0;
 };

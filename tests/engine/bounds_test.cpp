@@ -6,8 +6,12 @@
 #include <climits>
 #include <string>
 
+#include "engine/driver.h"
+#include "engine/eval.h"
 #include "engine/makemove.h"
+#include "engine/movegen.h"
 #include "engine/position.h"
+#include "engine/rules.h"
 #include "engine/timecontrol.h"
 #include "board_fixture.h"
 
@@ -63,4 +67,25 @@ TEST(NumberBounds, TheHalfMoveClockWrapsAtItsLargestValue) {
   CurMove = nullptr;  // the null move counts a ply too
   MakeMove();
   EXPECT_EQ(CurPos.HalfMoveClock, INT_MIN);
+}
+
+// 39 queens on open lines of a 14 x 13 board: 946 moves, more than the mobility table has
+// entries (512) and more than the root list holds.
+TEST(TableBounds, MoreMovesThanTheMobilityTableAndTheRootList) {
+  StartChess();
+  SetUpPosition("Q2QQQQQQQQQQQ/2QQ9Q/1Q9Q2/QQ11Q/Q10Q2/Q12Q/Q12Q/Q12Q/Q12Q/Q2Q1Q7Q/Q12Q/"
+                "QQQQQQQQQQQQQQ/K12k w - - 0 1");
+  static TMove list[4096];
+  MoveTop = list;
+  MoveEnd = list + 4096;
+  GenerateMoves();
+  EXPECT_EQ(NumMoves, 946);
+  EXPECT_EQ(StaticEval, int16_t(SideScore - OppScore + MobilityBonus[511]));
+  MoveTop = RootList;
+  MoveEnd = RootList + MaxRootMoves;
+  GenerateMoves();
+  EXPECT_EQ(NumMoves, MaxRootMoves);
+  FilterLegalMoves(true);
+  EXPECT_LE(NumMoves, MaxRootMoves);
+  EXPECT_GT(NumMoves, 0);
 }
