@@ -312,12 +312,20 @@ void SetWindow(int32_t ply, int32_t low, int32_t high) {
   Beta[ply] = Wrap16(high);
 }
 
+// From its second iteration on, a mate search asks of every root move only whether it
+// mates: a window that only mate scores reach.
+bool MateWindowInForce() { return TimeControl[TCSide].Kind == tkMate && IterDepth >= 2; }
+
 // The root window of a root move about to be searched.
 void SetRootWindow() {
   const int32_t r = MovePos[1];
   const int32_t k = MultiPVCount;
   MateMode = 0;
   PlyLimit = DefaultPlyLimit;
+  if (MateWindowInForce()) {
+    SetWindow(1, MateThreshold, ScoreInfinite);
+    return;
+  }
   if (MoveIndex[1] >= k) {
     const int32_t s = RootScore[RootOrder[k - 1]];
     SetWindow(1, s, s + 1);  // does this move beat the k-th best?
@@ -435,6 +443,8 @@ bool RootAfterChild(const TNode& node) {
     const uint8_t bound = research ? 0 : v <= Alpha[1] ? 2 : v >= Beta[1] ? 1 : 0;
     if (MoveIndex[1] > 0) ReportRefutation();
     RecordRootScore(r, v, bound);
+    // A move that does not mate gets no line in a mate search, wherever it stands.
+    if (MateWindowInForce() && v <= MateThreshold) return true;
     if (!research && MoveIndex[1] >= k &&
         (v <= RootScore[RootOrder[k - 1]] ||
          (MateMode != 0 && std::abs(int32_t{Alpha[2]}) <= MateThreshold))) {
