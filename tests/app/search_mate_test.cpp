@@ -32,6 +32,9 @@ TEST(SearchMate, TheMateAskedForIsFoundAndPlayed) {
       {"position fen 6k1/5ppp/8/8/8/8/8/R6K w - - 0 1", "go mate 1", "a1a8", "mate 1"},
       // The mating queen move is not the first of the root order.
       {"position fen 8/R3Q3/8/K7/8/7k/8/8 w - - 0 1", "go mate 2", "e7g5", "mate 2"},
+      // In the quiescence search after Rxf7 Rg7 Re7, Black's only capture is by the
+      // pinned rook: that is no mate.
+      {"position fen r5rk/5p1p/5R2/4B3/8/8/7P/7K w - - 0 1", "go mate 3", "f6a6", "mate 3"},
       // 66 plies asked for: the search stays within its 65 and finds the short mate.
       {"position fen 6k1/5ppp/8/8/8/8/8/R6K w - - 0 1", "go mate 33", "a1a8", "mate 1"},
   };

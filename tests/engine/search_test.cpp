@@ -73,6 +73,8 @@ TEST_F(Search, MatesAndStalematesAreScoredByTheirPly) {
       {"position fen 8/R3Q3/8/K7/8/7k/8/8 w - - 0 1", "go depth 3", "e7g5", 32765, skMate},
       // Qc7 leaves the lone king without a move and not in check.
       {"position fen k7/8/8/2Q5/8/8/8/7K w - - 0 1", "go depth 2", "c5c7", 0, skStalemate},
+      // b5-b6 leaves Black only the moves of its pinned knight: stalemate too.
+      {"position fen k1K5/1n6/8/1P1B4/8/8/8/8 w - - 0 1", "go depth 2", "b5b6", 0, skStalemate},
   };
   for (const Case& c : cases) {
     Run(c.position, c.go);
