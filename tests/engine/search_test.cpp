@@ -8,6 +8,7 @@
 #include "app/searchjob.h"
 #include "engine/driver.h"
 #include "engine/flags.h"
+#include "engine/hash.h"
 #include "engine/movegen.h"
 #include "engine/notation.h"
 #include "engine/options.h"
@@ -25,15 +26,18 @@ class Search : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     InitColourNames();
-    ResetOptions();
     InitOptionNames();
-    NewGame();
-    CopyPosition(StartPos, GamePos);
     StartClock();
   }
+  // Other tests leave other board sizes and tables behind.
   void SetUp() override {
     ResetOptions();
     Options[opOwnBook].Value = 0;
+    if (HashEntries != 0) ResizeHash(0);
+    GameOpt.BoardWidth = 8;
+    GameOpt.BoardHeight = 8;
+    NewGame();
+    CopyPosition(StartPos, GamePos);
     CapturedOutput = &output;
   }
   void TearDown() override {
