@@ -1,6 +1,7 @@
 // "info currline" and "info refutation" name the moves of the line being searched.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "search_protocol.h"
@@ -53,4 +54,20 @@ TEST(SearchLines, CurrentLinesBeginWithTheRootMoveSearched) {
   const Output lines = Search(engine, PinnedFirst, "go movetime 2300");
   ASSERT_FALSE(lines.empty());
   EXPECT_GE(ExpectLinesStartWithTheRootMove(lines, "info currline "), 2);
+}
+
+TEST(SearchLines, TheCurrentLineOutsideTheTreeHasNoMoves) {
+  EngineProcess engine;
+  Start(engine);
+  engine.Send("setoption name UCI_ShowCurrLine value true");
+  // The statistics before the first iteration and after the last come from the driver,
+  // above the root: their current line is empty.
+  const Output lines = Search(engine, "position startpos", "go depth 2");
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(Count(lines, "info currline"), 2);
+  const auto first = std::find(lines.begin(), lines.end(), "info currline ");
+  ASSERT_NE(first, lines.end());
+  EXPECT_TRUE(StartsWith(*(first - 1), "info time 0 nodes 1 "));
+  EXPECT_EQ(lines[lines.size() - 2], "info currline ");
+  EXPECT_TRUE(StartsWith(lines[lines.size() - 3], "info time "));
 }
