@@ -239,6 +239,14 @@ TEST_F(LineReports, CurrentLineAndRefutationFollowTheSearchPath) {
             "info refutation e2e4 e7e5 \r\n");
 }
 
+TEST_F(LineReports, CurrentMoveNumbersTheRootMovesFromOne) {
+  GenerateMoves();
+  std::memcpy(SearchStatus.RootMove, &MoveTop[IndexOf("b1c3")], sizeof(TMove));
+  MoveIndex[1] = 0;
+  Report(rkCurrMove);
+  EXPECT_EQ(output, "info currmove b1c3 currmovenumber 1\r\n");
+}
+
 TEST_F(LineReports, BestMoveIsTheFirstOfTheRootOrder) {
   GenerateMoves();
   for (int32_t i = 0; i < NumMoves; ++i) RootList[i] = MoveTop[i];
