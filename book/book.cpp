@@ -51,7 +51,7 @@ void LoadBook() {
   BookLoaded = true;
 
   delete[] BookTable;
-  BookTable = nullptr;
+  BookTable = nullptr;   // no dangling table should the allocation fail
   BookTable = new TBookEntry[BookSlots]();
   BookNames.clear();
   BookNameCount = 0;

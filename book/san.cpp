@@ -28,6 +28,7 @@ struct TSanMove {
 
 void ListLegalMoves() {
   MoveTop = LegalMoves;
+  MoveEnd = LegalMoves + MaxRootMoves;
   EmitMoves = 1;
   GenerateMoves();
   FilterLegalMoves(false);

@@ -1,6 +1,20 @@
 #include "engine/driver.h"
 
-// TODO(search): stubs until the driver lands.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "book/book.h"
+#include "engine/eval.h"
+#include "engine/flags.h"
+#include "engine/hash.h"
+#include "engine/movegen.h"
+#include "engine/options.h"
+#include "engine/report.h"
+#include "engine/search.h"
+#include "engine/timecontrol.h"
+#include "support/mathutil.h"
+
 TMove RootList[MaxRootMoves];
 int32_t RootMoveCount;
 TMove MoveStack[MoveStackMoves];
@@ -22,13 +36,232 @@ int32_t MultiPVCount;
 int32_t LastIterTime, PrevIterTime;
 int32_t PollCountdown = 1, PollInterval = 1;
 int32_t LastPoll;
-void RunSearch() { RootOrder[0] = 0; }
-void IterationCheck(int32_t) {}
-int64_t ForecastIteration() { return 0; }
-bool LimitReached() { return false; }
-void PollClock() {}
-void AppendLine(uint8_t) {}
-void ResetStatus() {}
-void ResetLine(TSearchLine&) {}
-void ReportAll() {}
-void ReportWindow() {}
+
+namespace {
+
+const TTimeControl& GoverningControl() { return TimeControl[TCSide]; }
+
+// The ply cap of the search: a mate search looks no further than the mate asked
+// for, and no search passes the last ply the per-ply arrays hold.
+int32_t PlyCapFor(const TTimeControl& tc) {
+  if (tc.Kind != tkMate) return MaxPly - 1;
+  return std::min<int32_t>(tc.MatePlies, MaxPly - 1);
+}
+
+// The first root order: highest generator score first, ties in generated order.
+void OrderRootMoves() {
+  for (int32_t r = 0; r < RootMoveCount; ++r) {
+    RootScore[r] = static_cast<int16_t>(-RootList[r].Score);
+    RootOrder[r] = r;
+  }
+  SortByKey(RootOrder, RootScore, RootMoveCount);
+  for (int32_t r = 0; r < RootMoveCount; ++r) {
+    RootScore[r] = ScoreNone;
+    RootInfo[r].ScoreDepth = 0;
+    RootInfo[r].ScoreKind = 0;
+  }
+}
+
+void PrepareSearch() {
+  ResetStatus();
+  Nodes = 1;
+  SearchStatus.NodesSinceStats = 0;
+  MateMode = 0;
+  if (OptionValue(opRandomPlay) != 0) InitEvalTables();  // fresh noise for each search
+  LastIterTime = 0;
+  PrevIterTime = 0;
+  CopyPosition(GamePos, CurPos);
+  MoveCount[1] = static_cast<uint16_t>(RootMoveCount);
+  SearchStatus.RootMoveCount = static_cast<uint16_t>(RootMoveCount);
+  SearchStatus.ReplyCount = 65535;
+  LimitCode = 0;
+  DefaultPlyLimit = PlyCapFor(GoverningControl());
+  PlyLimit = DefaultPlyLimit;
+  OrderRootMoves();
+  IterDepth = 0;
+  MultiPVCount = OptionValue(opMultiPV);
+  CopyPosition(CurPos, RootPos);
+  Lines.resize(1);
+  LineCount = 1;
+  ResetLine(Lines[0]);
+}
+
+// One iteration after another until a limit, a mate or "stop" ends the search.
+void RunIterations() {
+  const TTimeControl& tc = GoverningControl();
+  int32_t previousEnd = 0;
+  for (;;) {
+    if (tc.Kind == tkMate && IterDepth > 1) {
+      Alpha[1] = MateThreshold;  // only mate scores reach this window
+      Beta[1] = ScoreInfinite;
+    } else if (tc.Kind != tkMate && PlyLimit == DefaultPlyLimit) {
+      LineEnd[1] = 0;
+      ResultKind[1] = 0;
+    }
+    if (IterDepth == 0) {
+      Alpha[1] = -ScoreInfinite;
+      Beta[1] = ScoreInfinite;
+    }
+    IterationCheck(0);
+    RemDepth[1] = IterDepth * 256;
+    IterDepth = static_cast<uint8_t>(IterDepth + 1);
+    if (LimitReached()) LimitCode = 4;
+    if (LimitCode != 0) {
+      StopCode = 3;
+      return;
+    }
+    Report(rkDepth);
+    ReportWindow();
+    SelDepth = 0;
+    Report(rkSelDepth);
+    QThreshold[1] = 0;
+    SearchNode();
+    MovePos[1] = -1;
+    SampleClock();
+    SearchTime = static_cast<int32_t>(ClockNow - static_cast<uint32_t>(SearchStart));
+    if (StopCode != 0) return;
+    PrevIterTime = LastIterTime;
+    LastIterTime = SearchTime - previousEnd;
+    previousEnd = SearchTime;
+  }
+}
+
+}  // namespace
+
+void RunSearch() {
+  SearchPly = 0;
+  SetClockRunning(0);
+  SearchTime = 0;
+  // StopCode is left alone: a "stop" that came after the "go" must end this search.
+  if (!ChooseBookMove()) {
+    PrepareSearch();
+    SetClockRunning(3);
+    SearchStart = static_cast<int32_t>(MoveStart);
+    ReportAll();
+    Report(rkPV);
+    Report(10);
+    // The root node's list opens the move stack, which holds every list of the line.
+    std::memcpy(MoveTop, RootList, sizeof(TMove) * RootMoveCount);
+    MoveEnd = MoveStack + MoveStackMoves;
+    RunIterations();
+  }
+  Report(rkStats);
+  // After a limit or a book move the per-move clock runs on; the next search restarts it.
+  if (StopCode == 1) SetClockRunning(0);
+}
+
+void IterationCheck(int32_t mode) {
+  LimitCode = 0;
+  if (mode == 1) {
+    if (IterDepth > PlyLimit) LimitCode = 4;
+    return;
+  }
+  const TTimeControl& tc = GoverningControl();
+  if (IterDepth >= 65 || IterDepth + 1 >= PlyLimit) {
+    LimitCode = 1;
+  } else if (IterDepth > SelDepth && HashEntries == 0) {
+    LimitCode = 2;  // the last iteration reached no ply beyond its nominal depth
+  } else if (tc.Kind == tkDefault || tc.Kind == tkClock) {
+    if (RootMoveCount == 1) {
+      LimitCode = 3;
+    } else if (IterDepth >= 1 && std::abs(int32_t{RootScore[RootOrder[0]]}) >= MateThreshold) {
+      LimitCode = 5;
+    } else if (MateMode != 0) {
+      LimitCode = 5;
+    } else if (SearchTime + ForecastIteration() > 2 * TargetTime) {
+      LimitCode = 4;
+    }
+  } else if (tc.Kind == tkDepth && tc.Depth <= IterDepth) {
+    LimitCode = 4;
+  }
+}
+
+int64_t ForecastIteration() {
+  const int64_t last = LastIterTime;
+  const int64_t previous = PrevIterTime;
+  if (previous == 0) return 3 * last;
+  // The next iteration grows by the ratio of the last two, each with 100 ms added.
+  return SearchTime + std::max(RoundDiv64((last + 100) * (last + 100), previous + 100), last);
+}
+
+bool LimitReached() {
+  if (IterDepth <= 1 || HardLimit == Unlimited) return false;  // the first iteration always ends
+  if (GoverningControl().ByNodes) return Nodes >= HardLimit;
+  return int64_t{SearchTime} >= HardLimit;
+}
+
+void PollClock() {
+  if (PollCountdown > 0) {
+    --PollCountdown;
+    return;
+  }
+  SampleClock();
+  const int32_t elapsed = static_cast<int32_t>(ClockNow - static_cast<uint32_t>(LastPoll));
+  // Adapt the node interval so that the clock is read about every 40 ms.
+  if (elapsed == 0 || LastPoll == 0) {
+    PollInterval = 2 * PollInterval;
+  } else {
+    PollInterval = std::max(1, RoundDiv(PollInterval * 40, elapsed));
+  }
+  PollCountdown = PollInterval;
+  SearchTime = static_cast<int32_t>(ClockNow - static_cast<uint32_t>(SearchStart));
+  LastPoll = static_cast<int32_t>(ClockNow);
+  ClockPoll();
+  SampleClock();
+  // The time spent printing statistics is not search time.
+  SearchStart += static_cast<int32_t>(ClockNow - static_cast<uint32_t>(LastPoll));
+  LastPoll = static_cast<int32_t>(ClockNow);
+}
+
+void AppendLine(uint8_t bound) {
+  int32_t need = LineCount + 1;
+  if (GrowCapacity(static_cast<int32_t>(Lines.size()), need)) Lines.resize(need);
+  TSearchLine& line = Lines[LineCount];
+  // Without a table the line is the triangular PV, which keeps at most 56 moves.
+  const int32_t moves = std::min<int32_t>(LineEnd[2], MaxLineMoves);
+  line.Length = static_cast<uint8_t>(std::max(1, moves));
+  line.EndKind = ResultKind[2];
+  line.Score = static_cast<int16_t>(-Alpha[2]);
+  line.Bound = bound;
+  line.Depth = IterDepth;
+  line.SelDepth = SelDepth;
+  line.Time = SearchTime;
+  line.Nodes = static_cast<uint32_t>(Nodes);
+  line.Moves[0] = RootGenIndex[MovePos[1]];
+  if (HashEntries != 0) {
+    HashLineWalk(line);
+  } else {
+    for (int32_t j = 1; j < moves; ++j) line.Moves[j] = PV[2][j - 1];
+  }
+  if (line.Score >= MateThreshold) {
+    PlyLimit = (32766 - line.Score) * 2 - 1;  // look only for shorter mates now
+    MateMode = 1;
+  }
+  ++LineCount;
+  Report(rkPV);
+}
+
+void ResetStatus() {
+  SearchStatus = TSearchStatus{};
+  SearchStatus.MoveScore = ScoreNone;
+  SearchStatus.WindowLow = ScoreNone;
+  SearchStatus.WindowHigh = ScoreNone;
+  SearchStatus.RootMoveNo = 65535;
+  SearchStatus.ReplyNo = 65535;
+}
+
+void ResetLine(TSearchLine& line) {
+  line = TSearchLine{};
+  line.Score = ScoreNone;
+}
+
+void ReportAll() {
+  static constexpr uint8_t Kinds[] = {5, 6, 7, 0, 1, 2, 3, 4, 8, 9};
+  for (uint8_t kind : Kinds) Report(kind);
+}
+
+void ReportWindow() {
+  SearchStatus.WindowLow = Alpha[1];
+  SearchStatus.WindowHigh = Beta[1];
+  Report(8);
+}

@@ -1,6 +1,13 @@
 #include "engine/quiesce.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+
+#include "engine/driver.h"
+#include "engine/movegen.h"
+#include "engine/options.h"
+#include "engine/search.h"
 
 uint32_t DrawSignatures[32];
 bool LineRepetitionOn = false;
@@ -56,4 +63,40 @@ int32_t MaterialDraw(const TPosition& pos, int16_t sideScore, int16_t oppScore) 
   const uint32_t s = MaterialSignature(counts);
   if (DrawSignatures[s & 31] != s) return 0;
   return sideScore < 750 && oppScore < 750 ? 2 : 1;
+}
+
+uint8_t QuiescenceThreshold(int32_t remDepth) {
+  if (remDepth > 0) return 0;
+  return static_cast<uint8_t>(std::min(255, 130 - remDepth / 64));
+}
+
+bool FutilityCut(int32_t ply, bool childInCheck) {
+  // No margin: the child's own evaluation must already fall short of alpha.
+  return OptionValue(opFutilityPruning) != 0 && RemDepth[ply] <= 256 && !childInCheck &&
+         -StaticEval < Alpha[ply];
+}
+
+bool SelectiveCut(int32_t ply) {
+  const int32_t selectivity = OptionValue(opSelectivity);
+  const int32_t depth = RemDepth[ply + 1];
+  if (HasCapture != 0 || NumMoves <= 1 || selectivity == 0 || depth > selectivity) return false;
+  if (IterDepth <= 1 && MoveIndex[1] <= 0) return false;  // the very first root move
+  const int32_t a = Alpha[1];
+  if (std::abs(a) >= MateThreshold) return false;
+  const int32_t c = a / 2;
+  const int32_t e = EvalHistory[ply + 1];
+  const int32_t s = StaticEval;
+  const bool behind = a < -s;
+  // The root's side moves at the odd plies.
+  if (ply % 2 == 0) {
+    return std::abs(c + e) > std::abs(c) + (behind ? 256 * depth + 384 : 64 * depth + 64);
+  }
+  return std::abs(c - e) > std::abs(c) + 256 * depth + (behind ? 512 : 256);
+}
+
+bool LineRepetition(int32_t ply) {
+  for (int32_t i = 1; i < ply; ++i) {
+    if (KeyHistory[i].Lo == CurPos.HashLo && KeyHistory[i].Hi == CurPos.HashHi) return true;
+  }
+  return false;
 }

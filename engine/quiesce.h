@@ -17,3 +17,18 @@ uint32_t MirroredSignature(const uint8_t counts[13]);
 void BuildMaterialDraws();
 // 0 not drawn, 1 drawn material, 2 drawn with little material.
 int32_t MaterialDraw(const TPosition& pos, int16_t sideScore, int16_t oppScore);
+
+// The leaf rules the search applies to the child of its node at ply p, after the move
+// and the child's generation.
+
+// The least generator score a move needs at the child of a node with this remaining
+// depth: 0 above the horizon, 130 at it, 4 more for each ply below it, at most 255.
+uint8_t QuiescenceThreshold(int32_t remDepth);
+// With "Futility Pruning" on: a child not in check, with at most one ply left, whose
+// evaluation from the node's view is below the node's alpha, is scored by it.
+bool FutilityCut(int32_t ply, bool childInCheck);
+// With "Selectivity" above 0: a quiet child whose evaluation lies far from the root's
+// bound, measured by its remaining depth, is scored by it.
+bool SelectiveCut(int32_t ply);
+// Whether the key of the child equals a key the line's nodes 1 to p - 1 saved at entry.
+bool LineRepetition(int32_t ply);

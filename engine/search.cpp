@@ -1,6 +1,20 @@
 #include "engine/search.h"
 
-// TODO(search): stubs until the node search lands.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/driver.h"
+#include "engine/flags.h"
+#include "engine/hash.h"
+#include "engine/makemove.h"
+#include "engine/movegen.h"
+#include "engine/options.h"
+#include "engine/quiesce.h"
+#include "engine/report.h"
+#include "engine/rules.h"
+#include "engine/timecontrol.h"
+
 int16_t Alpha[MaxPly], Beta[MaxPly];
 int32_t RemDepth[MaxPly];
 uint8_t QThreshold[MaxPly];
@@ -12,6 +26,516 @@ int16_t EvalHistory[MaxPly];
 uint8_t ResultKind[MaxPly];
 uint8_t LineEnd[MaxPly];
 uint16_t PV[MaxPly][65];
-void SearchNode() {}
-void SetChildScore(int16_t, uint8_t, int32_t) {}
-void SetChildDraw(uint8_t, int32_t) {}
+
+namespace {
+
+constexpr int32_t NullMovePos = 65535;
+
+// What one call of SearchNode keeps for itself; everything else is in the per-ply arrays.
+struct TNode {
+  int32_t ply;
+  TMove* listBase;
+  TMove* move;       // the move being searched; nullptr while the null move is tried
+  bool cutoff;
+  bool found;
+  bool searched;
+  int32_t bestPos;
+  int32_t halfMoveClock;
+  uint8_t epSquare;
+  uint8_t castleRight[2][2];
+};
+
+// How the steps before the recursion left a child.
+enum TChildStep { csSkipped, csDropped, csSettled, csExpand, csLeave };
+
+inline int16_t Wrap16(int32_t value) { return static_cast<int16_t>(value); }
+
+inline int32_t Mover() { return CurPos.SideToMove ^ 1; }  // inside a node the side is switched
+
+// Generates the child's moves at MoveTop. False: the list filled the rest of the move
+// stack, where the generator drops what does not fit, so it may be incomplete.
+bool GenerateChild() {
+  GenerateMoves();
+  return NumMoves < MoveEnd - MoveTop;
+}
+
+void CopyMoveRecord(uint8_t (&dst)[32], const TMove* move) {
+  std::memset(dst, 0, sizeof dst);
+  if (move != nullptr) std::memcpy(dst, move, sizeof(TMove));
+}
+
+// ---- Node entry and exit ------------------------------------------------------
+
+void EnterNode(TNode& node) {
+  SwitchSide();  // a move made now yields the child position, side and key included
+  node.cutoff = false;
+  node.found = false;
+  node.bestPos = NullMovePos;
+  const int32_t p = SearchPly + 1;
+  node.ply = p;
+  SearchPly = p;
+  node.listBase = MoveTop;
+  MoveTop += MoveCount[p];
+  if (SelDepth < p) {
+    SelDepth = static_cast<uint8_t>(p);
+    Report(rkSelDepth);
+  }
+  MoveIndex[p] = NullMoveAllowed(p, Mover()) ? -1 : 0;
+  if (p == 2) {
+    ReportWindow();
+    SearchStatus.ReplyCount = MoveCount[2];
+    Report(4);
+  }
+  node.halfMoveClock = CurPos.HalfMoveClock;
+  node.epSquare = CurPos.EpSquare;
+  std::memcpy(node.castleRight, CurPos.CastleRight, sizeof node.castleRight);
+  KeyHistory[p] = {CurPos.HashLo, CurPos.HashHi};
+}
+
+void ExitNode(const TNode& node) {
+  const int32_t p = node.ply;
+  if (StopCode == 0) {
+    if (p == 1) {
+      MovePos[1] = -1;
+      MoveIndex[1] = -1;
+      SearchStatus.RootMoveNo = 65535;
+      CopyMoveRecord(SearchStatus.RootMove, nullptr);
+      Report(rkCurrMove);
+      Report(10);
+    } else if (p == 2) {
+      SearchStatus.ReplyNo = 65535;
+      CopyMoveRecord(SearchStatus.ReplyMove, nullptr);
+    }
+  }
+  SearchPly = p - 1;
+  SwitchSide();
+  MoveTop = node.listBase;
+}
+
+// Puts the position back as it was before the node's current move.
+void Restore(const TNode& node) {
+  if (node.move != nullptr) {
+    CurMove = node.move;
+    UnmakeMove();
+  }
+  CurPos.HashLo = KeyHistory[node.ply].Lo;
+  CurPos.HashHi = KeyHistory[node.ply].Hi;
+  CurPos.HalfMoveClock = node.halfMoveClock;
+  CurPos.EpSquare = node.epSquare;
+  std::memcpy(CurPos.CastleRight, node.castleRight, sizeof node.castleRight);
+}
+
+// ---- Choosing the move of a loop position ---------------------------------------
+
+void SelectMove(TNode& node) {
+  const int32_t p = node.ply;
+  const int32_t index = MoveIndex[p];
+  if (p == 1) {
+    MovePos[1] = RootOrder[index];
+  } else {
+    MovePos[p] = index < 0 ? NullMovePos : index;
+    // The node's list is reserved before the first move; the null move's child needs
+    // the room above it too, since its moves are generated.
+    if (index <= 0) MoveTop = node.listBase + MoveCount[p];
+  }
+  node.move = index < 0 ? nullptr : node.listBase + MovePos[p];
+  CurMove = node.move;
+}
+
+// The status and currmove reports of plies 1 and 2. False: skip this root move.
+bool ReportMove(const TNode& node) {
+  const int32_t p = node.ply;
+  if (p == 1) {
+    const int32_t r = MovePos[1];
+    SearchStatus.RootMoveNo = static_cast<uint16_t>(MoveIndex[1]);
+    CopyMoveRecord(SearchStatus.RootMove, node.move);
+    SearchStatus.MoveScore = RootScore[r];
+    SearchStatus.MoveBound = RootInfo[r].ScoreBound;
+    Report(rkCurrMove);
+    Report(2);
+    // A mate against the engine is known: searching the move again changes nothing.
+    const uint8_t kind = RootInfo[r].ScoreKind;
+    if (RootScore[r] < -MateThreshold && RootScore[r] != ScoreNone && MateMode != 2 &&
+        kind != skFutility && kind != skCutoff) {
+      return false;
+    }
+    Report(10);
+  } else if (p == 2) {
+    SearchStatus.ReplyNo = static_cast<uint16_t>(MoveIndex[2]);
+    CopyMoveRecord(SearchStatus.ReplyMove, node.move);
+    if (MoveIndex[2] >= 1) {
+      SearchStatus.MoveScore = Wrap16(-Alpha[2]);
+      SearchStatus.MoveBound = 2;
+      Report(2);
+    }
+    if (MoveIndex[2] >= 0) Report(3);
+  }
+  return true;
+}
+
+// ---- Steps before the recursion ----------------------------------------------------
+
+// R1 to R7 for a real move.
+TChildStep RealChild(TNode& node) {
+  const int32_t p = node.ply;
+  if (node.move->Score < QThreshold[p]) return csSkipped;
+  if (LimitReached()) {
+    LimitCode = 4;
+    StopCode = 3;
+    return csLeave;
+  }
+  ++Nodes;
+  LineEnd[p + 1] = 0;
+  ResultKind[p + 1] = skSearched;
+  // MakeMove works for the node's mover; the side key stays as the node entry left it.
+  CurPos.SideToMove ^= 1;
+  MakeMove();
+  CurPos.SideToMove ^= 1;
+  if (RepetitionCount() >= 1) {
+    SetChildDraw(skGameRepetition, p);
+    return csSettled;
+  }
+  if (LineRepetitionOn && LineRepetition(p)) {
+    SetChildDraw(skLineRepetition, p);
+    return csSettled;
+  }
+  int16_t score;
+  uint8_t depth;
+  uint16_t move;
+  if (ProbeHash(p, RemDepth[p], score, depth, move)) {
+    SetChildScore(score, static_cast<uint8_t>(255 - depth), p + 1);
+    PV[p + 1][0] = move;
+    return csSettled;
+  }
+  const bool complete = GenerateChild();
+  EvalHistory[p + 1] = StaticEval;
+  if (KingAttacked[Mover()] != 0) {
+    // The move left the mover's king capturable. A quiescence node near the root
+    // drops it; elsewhere it is refuted by the king capture.
+    if (p <= 2 && QThreshold[p] != 0) return csDropped;
+    SetChildScore(Wrap16(ScoreInfinite - p / 2), skMate, p - 1);
+    return csSettled;
+  }
+  if (!complete) {  // no room for its moves: the child is scored as a leaf
+    SetChildScore(StaticEval, skPlyLimit, p);
+    return csSettled;
+  }
+  if (NumMoves == 0) {
+    const int16_t mated = Wrap16(-ScoreInfinite + (p + 1) / 2);
+    if (SideScore == 0) {
+      SetChildScore(mated, skNoMaterial, p);
+    } else if (KingAttacked[CurPos.SideToMove] != 0) {
+      SetChildScore(mated, skMate, p);
+    } else {
+      SetChildDraw(skStalemate, p);
+    }
+    return csSettled;
+  }
+  return csExpand;
+}
+
+// N1: the null move passes the turn; its child's moves are generated like a real child's.
+TChildStep NullChild(TNode& node) {
+  const int32_t p = node.ply;
+  CurMove = nullptr;
+  MakeMove();
+  // Passing the turn ends an en-passant chance, as any move does; left standing it would
+  // let the opponent "capture" en passant behind its own pawn.
+  if (CurPos.EpSquare != 0) {
+    CurPos.HashLo ^= EpKey.Lo;
+    CurPos.HashHi ^= EpKey.Hi;
+    CurPos.EpSquare = 0;
+  }
+  if (!GenerateChild()) return csDropped;  // no room: the null move is not tried
+  EvalHistory[p + 1] = StaticEval;
+  return csExpand;
+}
+
+// C1 to C8 and C9's cut test. csExpand: the child is to be searched.
+TChildStep CommonSteps(const TNode& node) {
+  const int32_t p = node.ply;
+  const int32_t child = CurPos.SideToMove;
+  if (MaxMoveScore < 140 && CurPos.HalfMoveClock + 1 >= DrawPlyLimit) {
+    SetChildDraw(skMoveCountDraw, p);
+    return csSettled;
+  }
+  if (SideScore < 1150 && OppScore < 1150) {
+    const int32_t drawn = MaterialDraw(CurPos, SideScore, OppScore);
+    if (drawn != 0) {
+      SetChildDraw(skMaterialDraw, p);
+      StaticEval = Alpha[p + 1];
+      if (drawn == 2) return csSettled;
+    }
+  }
+  if (NumMoves == 0) {
+    SetChildScore(StaticEval, skNullNoMoves, p);
+    return csSettled;
+  }
+  if (p >= PlyLimit - 1) {
+    SetChildScore(StaticEval, skPlyLimit, p);
+    return csSettled;
+  }
+  RemDepth[p + 1] = RemDepth[p];
+  QThreshold[p + 1] = 0;
+  if (NumMoves != 1) {  // a single reply keeps its depth and is never pruned
+    if (p >= 2 * IterDepth + 6) {
+      SetChildScore(StaticEval, skIterPlyLimit, p);
+      return csSettled;
+    }
+    QThreshold[p + 1] = QuiescenceThreshold(RemDepth[p]);
+    if (FutilityCut(p, KingAttacked[child] != 0)) {
+      SetChildScore(StaticEval, skFutility, p);
+      return csSettled;
+    }
+    RemDepth[p + 1] -= 256;
+    if (KingAttacked[child] != 0) {
+      QThreshold[p + 1] = 0;  // every reply to a check is searched
+    } else {
+      if (node.move == nullptr) RemDepth[p + 1] -= 512;
+      if (QThreshold[p + 1] > MaxMoveScore) {
+        SetChildScore(StaticEval, skStandPat, p);
+        return csSettled;
+      }
+    }
+  }
+  if (SelectiveCut(p)) {
+    SetChildScore(StaticEval, skSelective, p);
+    return csSettled;
+  }
+  return csExpand;
+}
+
+// ---- The recursion -------------------------------------------------------------
+
+void SetWindow(int32_t ply, int32_t low, int32_t high) {
+  Alpha[ply] = Wrap16(low);
+  Beta[ply] = Wrap16(high);
+}
+
+// The root window of a root move about to be searched.
+void SetRootWindow() {
+  const int32_t r = MovePos[1];
+  const int32_t k = MultiPVCount;
+  MateMode = 0;
+  PlyLimit = DefaultPlyLimit;
+  if (MoveIndex[1] >= k) {
+    const int32_t s = RootScore[RootOrder[k - 1]];
+    SetWindow(1, s, s + 1);  // does this move beat the k-th best?
+    return;
+  }
+  const uint8_t kind = RootInfo[r].ScoreKind;
+  const int32_t s = RootScore[r];
+  if (kind == skSearched || kind == skFutility || kind == skCutoff) {
+    SetWindow(1, -ScoreInfinite, ScoreInfinite);
+  } else if (s <= -MateThreshold) {
+    PlyLimit = (s + 32766) * 2 - 3;  // look for a longer defence
+    MateMode = 2;
+    SetWindow(1, s + 1, ScoreInfinite);
+  } else if (s >= MateThreshold) {
+    PlyLimit = (32766 - s) * 2 - 3;  // look for a shorter mate
+    MateMode = 1;
+    SetWindow(1, s + 1, ScoreInfinite);
+  } else {
+    const int32_t a = Alpha[1];
+    SetWindow(1, std::max(a - AspirationMargin, -int32_t{ScoreInfinite}),
+              std::min(a + AspirationMargin, int32_t{ScoreInfinite}));
+  }
+}
+
+// C9.1 to C9.4. False: the search is being abandoned.
+bool SearchChild(TNode& node) {
+  const int32_t p = node.ply;
+  node.searched = true;
+  MoveCount[p + 1] = static_cast<uint16_t>(NumMoves);
+  if (p == 1) SetRootWindow();
+  if (node.move == nullptr) {
+    SetWindow(p + 1, -Beta[p], -Beta[p] + 1);
+    SearchNode();
+  } else if (p == 1 || OptionValue(opAspirationWindow) == 0 || !node.found) {
+    SetWindow(p + 1, -Beta[p], -Alpha[p]);
+    SearchNode();
+  } else {
+    SetWindow(p + 1, -Alpha[p] - 1, -Alpha[p]);
+    SearchNode();
+    if (StopCode != 0) return false;
+    const int32_t v = Wrap16(-Alpha[p + 1]);
+    if (v > Alpha[p] && v < Beta[p]) {
+      GenerateMoves();  // the zero-window search overwrote the child's generator outputs
+      SetWindow(p + 1, -Beta[p], -Alpha[p]);
+      SearchNode();
+    }
+  }
+  if (StopCode != 0) return false;
+  if (Alpha[p + 1] == ScoreNone) node.searched = false;
+  return true;
+}
+
+// ---- After the child ---------------------------------------------------------
+
+void CopyChildLine(int32_t p) {
+  if (LineEnd[p + 1] < p + 1) return;
+  const int32_t last = LineEnd[p + 1] - (p + 1);
+  for (int32_t j = 0; j <= last; ++j) PV[p][j + 1] = PV[p + 1][j];
+}
+
+void NodeAfterChild(TNode& node) {
+  const int32_t p = node.ply;
+  const int16_t v = Wrap16(-Alpha[p + 1]);
+  if (v >= Beta[p]) {
+    Alpha[p] = Beta[p];  // fail hard
+    if (!node.found) {
+      node.bestPos = MovePos[p];
+      ResultKind[p] = skCutoff;
+      LineEnd[p] = 1;
+    }
+    node.cutoff = true;
+    return;
+  }
+  // The first move always becomes the best, even below alpha.
+  if (node.move == nullptr || (v <= Alpha[p] && MoveIndex[p] != 0)) return;
+  node.bestPos = MovePos[p];
+  node.found = true;
+  StoreHash(3, RemDepth[p], static_cast<uint16_t>(node.bestPos), v);  // under the child's key
+  Alpha[p] = v;
+  ResultKind[p] = ResultKind[p + 1];
+  LineEnd[p] = LineEnd[p + 1];
+  if (p >= 2) PV[p][0] = static_cast<uint16_t>(MovePos[p]);
+  CopyChildLine(p);
+}
+
+// Moves the root move r up past the moves it now beats.
+void RaiseRootMove(int32_t r, int16_t v) {
+  int32_t j = MoveIndex[1];
+  while (j > 0 && v > RootScore[RootOrder[j - 1]]) --j;
+  for (int32_t i = MoveIndex[1]; i > j; --i) RootOrder[i] = RootOrder[i - 1];
+  RootOrder[j] = r;
+}
+
+void RecordRootScore(int32_t r, int16_t v, uint8_t bound) {
+  const uint8_t kind = ResultKind[2];
+  TRootInfo& info = RootInfo[r];
+  if (RootScore[r] != v || info.ScoreDepth != IterDepth || info.ScoreKind != kind) {
+    RootScore[r] = v;
+    info.ScoreBound = bound;
+    info.ScoreDepth = IterDepth;
+    info.ScoreKind = kind;
+    Report(10);
+  }
+}
+
+// The root keeps its results in the root tables; it never cuts off and never stores.
+// False: the search is being abandoned.
+bool RootAfterChild(const TNode& node) {
+  const int32_t r = MovePos[1];
+  const int32_t k = MultiPVCount;
+  const bool mateSearch = TimeControl[TCSide].Kind == tkMate;
+  bool research = false;
+  for (;;) {
+    const int16_t v = Wrap16(-Alpha[2]);
+    const uint8_t bound = research ? 0 : v <= Alpha[1] ? 2 : v >= Beta[1] ? 1 : 0;
+    if (MoveIndex[1] > 0) ReportRefutation();
+    RecordRootScore(r, v, bound);
+    if (!research && MoveIndex[1] >= k &&
+        (v <= RootScore[RootOrder[k - 1]] ||
+         (MateMode != 0 && std::abs(int32_t{Alpha[2]}) <= MateThreshold))) {
+      return true;  // no line for a move that does not beat the k-th best
+    }
+    AppendLine(bound);
+    if (!research && MoveIndex[1] > 0) RaiseRootMove(r, v);
+    IterationCheck(1);
+    if (LimitCode != 0) {
+      StopCode = 3;
+      return false;
+    }
+    if (node.searched && bound != 0) {
+      if (mateSearch) break;
+      GenerateMoves();
+      MoveCount[2] = static_cast<uint16_t>(NumMoves);
+      if (bound == 1) {
+        SetWindow(1, v, ScoreInfinite);
+      } else {
+        SetWindow(1, -ScoreInfinite, v - 1);
+      }
+      SetWindow(2, -Beta[1], -Alpha[1]);
+      SearchNode();
+      if (StopCode != 0) return false;
+      research = true;
+      continue;
+    }
+    if (mateSearch) {
+      SetWindow(1, MateThreshold, ScoreInfinite);
+    } else if (MoveIndex[1] + 1 < k) {
+      SetWindow(1, -ScoreInfinite, ScoreInfinite);
+    } else {
+      SetWindow(1, v, v + 1);
+    }
+    break;
+  }
+  LineEnd[1] = LineEnd[2];
+  ResultKind[1] = ResultKind[2];
+  return true;
+}
+
+// One loop position: the move's child steps, its search and what follows.
+// False: leave the node at once.
+bool SearchMove(TNode& node) {
+  const int32_t p = node.ply;
+  node.searched = false;
+  SelectMove(node);
+  if (p <= 2 && !ReportMove(node)) return true;
+  TChildStep step = node.move != nullptr ? RealChild(node) : NullChild(node);
+  if (step == csSkipped) return true;
+  if (step == csLeave) return false;
+  if (step == csDropped) {
+    Restore(node);
+    return true;
+  }
+  if (step == csExpand) step = CommonSteps(node);
+  if (step == csExpand && !SearchChild(node)) return false;
+  if (p == 1) {
+    if (!RootAfterChild(node)) return false;
+  } else {
+    NodeAfterChild(node);
+  }
+  Restore(node);
+  return true;
+}
+
+}  // namespace
+
+bool NullMoveAllowed(int32_t ply, int32_t mover) {
+  return ply >= 2 && OptionValue(opNullMovePruning) != 0 && MoveIndex[ply - 1] >= 0 &&
+         KingAttacked[mover] == 0 && QThreshold[ply] == 0;
+}
+
+void SearchNode() {
+  TNode node;
+  EnterNode(node);
+  const int32_t p = node.ply;
+  PollClock();
+  if (StopCode == 0) {
+    // The poll may print the current line, which generates moves at MoveTop: the
+    // node's list stayed reserved until now.
+    if (p >= 2) MoveTop = node.listBase;
+    for (; MoveIndex[p] < MoveCount[p]; ++MoveIndex[p]) {
+      if (!SearchMove(node) || node.cutoff) break;
+    }
+    if (StopCode == 0 && !node.cutoff && node.found) {
+      StoreHash(3, RemDepth[p], static_cast<uint16_t>(node.bestPos), Alpha[p]);
+    }
+  }
+  ExitNode(node);
+}
+
+void SetChildScore(int16_t score, uint8_t kind, int32_t lineEnd) {
+  const int32_t child = SearchPly + 1;
+  Alpha[child] = score;
+  ResultKind[child] = kind;
+  LineEnd[child] = static_cast<uint8_t>(lineEnd);
+}
+
+void SetChildDraw(uint8_t kind, int32_t lineEnd) {
+  // A draw is worth "Draw Score" to the side that moves at the root.
+  const int32_t drawScore = OptionValue(opDrawScore);
+  SetChildScore(Wrap16(SearchPly % 2 == 1 ? -drawScore : drawScore), kind, lineEnd);
+}

@@ -30,6 +30,15 @@ extern uint8_t ResultKind[MaxPly];
 extern uint8_t LineEnd[MaxPly];
 extern uint16_t PV[MaxPly][65];
 
+// Searches the node of ply SearchPly + 1: its window is in Alpha/Beta of that ply, its list
+// of MoveCount moves at MoveTop, and CurPos holds it with its own side to move. Leaves
+// the node's score in Alpha, its line in ResultKind, LineEnd and PV, and CurPos, SearchPly
+// and MoveTop as they were, unless StopCode ended the search.
 void SearchNode();
+// Whether the node of this ply, whose side to move is mover, tries the null move first:
+// never at the root, after a null move, in check or in the quiescence search.
+bool NullMoveAllowed(int32_t ply, int32_t mover);
+// The result of the child of the node at SearchPly, from the child's view.
 void SetChildScore(int16_t score, uint8_t kind, int32_t lineEnd);
+// A drawn child: "Draw Score" for the side that moves at the root, negated for the other.
 void SetChildDraw(uint8_t kind, int32_t lineEnd);

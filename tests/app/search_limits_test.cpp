@@ -1,0 +1,132 @@
+// How a search ends: depth, time, node and mate limits, the clock, "stop", and the
+// commands that arrive while it runs.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "search_protocol.h"
+
+using namespace searchtest;
+
+namespace {
+
+// A quiet middlegame: the tree is never exhausted within these tests' limits.
+const std::string Middlegame =
+    "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQ - 0 8";
+
+}  // namespace
+
+TEST(SearchLimits, DepthRunsTheIterationsUpToIt) {
+  EngineProcess engine;
+  Start(engine);
+  const Output lines = Search(engine, Middlegame, "go depth 3");
+  ASSERT_FALSE(lines.empty());
+  // "info depth 0" belongs to the report of everything before the first iteration.
+  EXPECT_EQ(IterationDepths(lines), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_TRUE(IsLegal(Middlegame, BestMove(lines))) << lines.back();
+}
+
+TEST(SearchLimits, MoveTimeStopsTheSearchAtTheHardLimit) {
+  EngineProcess engine;
+  Start(engine);
+  const auto start = std::chrono::steady_clock::now();
+  const Output lines = Search(engine, Middlegame, "go movetime 400");
+  const long long elapsed = MillisecondsSince(start);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_GE(elapsed, 400);
+  EXPECT_LT(elapsed, 5000);
+  EXPECT_GE(Field(LastStatistics(lines), "time"), 400);
+  EXPECT_GE(IterationDepths(lines).back(), 2);
+  EXPECT_TRUE(IsLegal(Middlegame, BestMove(lines)));
+}
+
+TEST(SearchLimits, NodesStopTheSearchAtExactlyTheLimit) {
+  EngineProcess engine;
+  Start(engine);
+  // The first iteration needs far fewer nodes; from the second on every move checks.
+  const Output lines = Search(engine, Middlegame, "go nodes 30000");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(Field(LastStatistics(lines), "nodes"), 30000);
+  EXPECT_TRUE(IsLegal(Middlegame, BestMove(lines)));
+}
+
+TEST(SearchLimits, MateLimitsTheIterationsToThePliesAsked) {
+  EngineProcess engine;
+  Start(engine);
+  // "mate 2" is a search of 4 plies: iterations 1 to 3 run.
+  const Output lines = Search(engine, Middlegame, "go mate 2");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(IterationDepths(lines), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_TRUE(IsLegal(Middlegame, BestMove(lines)));
+}
+
+TEST(SearchLimits, InfiniteRunsUntilStop) {
+  EngineProcess engine;
+  Start(engine);
+  engine.Send(Middlegame);
+  engine.Send("go infinite");
+  EXPECT_EQ(Count(engine.ReadFor(1500), "bestmove"), 0);
+  engine.Send("stop");
+  const Output lines = engine.ReadUntil("bestmove", 3000);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(IsLegal(Middlegame, BestMove(lines)));
+}
+
+TEST(SearchLimits, ClockLimitsFollowTheRemainingTime) {
+  EngineProcess engine;
+  Start(engine);
+  engine.Send("debug on");
+  // 60 s each at the start: hard limit 4.865 s, target 1.521 s.
+  const auto start = std::chrono::steady_clock::now();
+  Output lines = Search(engine, "position startpos", "go wtime 60000 btime 60000");
+  EXPECT_LT(MillisecondsSince(start), 8000);
+  EXPECT_EQ(Count(lines, "info string Remain 37 moves"), 1);
+  EXPECT_EQ(Count(lines, "info string Avg TL: "), 1);
+  EXPECT_EQ(Count(lines, "info string Max TL: "), 1);
+  EXPECT_LE(Field(LastStatistics(lines), "time"), 4865 + 1000);
+  EXPECT_TRUE(IsLegal("position startpos", BestMove(lines)));
+
+  // Half a second left: hard limit and target 0, so the first iteration is the last.
+  lines = Search(engine, "position startpos", "go wtime 500 btime 500");
+  EXPECT_EQ(IterationDepths(lines), (std::vector<int>{0, 1}));
+  EXPECT_TRUE(IsLegal("position startpos", BestMove(lines)));
+}
+
+TEST(SearchLimits, ASingleLegalMoveIsPlayedWithoutIterationsUnderAClock) {
+  EngineProcess engine;
+  Start(engine);
+  const std::string position = "position fen k7/8/8/8/8/8/1q6/K7 w - - 0 1";
+  Output lines = Search(engine, position, "go wtime 60000 btime 60000");
+  EXPECT_EQ(IterationDepths(lines), (std::vector<int>{0}));
+  EXPECT_EQ(BestMove(lines), "a1b2");
+  lines = Search(engine, position, "go");
+  EXPECT_EQ(IterationDepths(lines), (std::vector<int>{0}));
+  EXPECT_EQ(BestMove(lines), "a1b2");
+}
+
+TEST(SearchLimits, IsReadyIsAnsweredDuringASearch) {
+  EngineProcess engine;
+  Start(engine);
+  engine.Send(Middlegame);
+  engine.Send("go infinite");
+  engine.ReadFor(200);
+  engine.Send("isready");
+  const Output lines = engine.ReadUntil("readyok", 2000);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(Count(lines, "bestmove"), 0);
+  engine.Send("stop");
+  EXPECT_FALSE(engine.ReadUntil("bestmove", 3000).empty());
+}
+
+TEST(SearchLimits, ASecondGoDuringASearchIsIgnored) {
+  EngineProcess engine;
+  Start(engine);
+  engine.Send(Middlegame);
+  engine.Send("go infinite");
+  engine.Send("go depth 1");
+  EXPECT_EQ(Count(engine.ReadFor(1000), "bestmove"), 0);
+  engine.Send("stop");
+  EXPECT_FALSE(engine.ReadUntil("bestmove", 3000).empty());
+  EXPECT_EQ(Count(engine.ReadFor(1000), "bestmove"), 0);
+}

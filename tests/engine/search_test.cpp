@@ -1,0 +1,178 @@
+// The node search seen through the root tables: mate and draw scores, the null move,
+// the quiescence threshold and the move stack's limit.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/commands.h"
+#include "app/searchjob.h"
+#include "engine/driver.h"
+#include "engine/flags.h"
+#include "engine/movegen.h"
+#include "engine/notation.h"
+#include "engine/options.h"
+#include "engine/position.h"
+#include "engine/quiesce.h"
+#include "engine/report.h"
+#include "engine/rules.h"
+#include "engine/search.h"
+#include "engine/setup.h"
+#include "engine/timecontrol.h"
+
+namespace {
+
+class Search : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    InitColourNames();
+    ResetOptions();
+    InitOptionNames();
+    NewGame();
+    CopyPosition(StartPos, GamePos);
+    StartClock();
+  }
+  void SetUp() override {
+    ResetOptions();
+    Options[opOwnBook].Value = 0;
+    CapturedOutput = &output;
+  }
+  void TearDown() override {
+    CapturedOutput = nullptr;
+    ResetOptions();
+  }
+  // "position" and "go" as the interpreter gets them, and the search job that follows.
+  void Run(const std::string& position, const std::string& go) {
+    output.clear();
+    HandleCommand(position);
+    HandleCommand(go);
+    SearchJob();
+  }
+  // The root entry of a move, or -1.
+  static int32_t Root(const std::string& move) {
+    for (int32_t r = 0; r < RootMoveCount; ++r) {
+      if (MoveToText(RootList[r]) == move) return r;
+    }
+    return -1;
+  }
+  static std::string Best() { return MoveToText(RootList[RootOrder[0]]); }
+  std::string output;
+};
+
+TEST_F(Search, MatesAndStalematesAreScoredByTheirPly) {
+  struct Case {
+    const char* position;
+    const char* go;
+    const char* move;
+    int16_t score;
+    uint8_t kind;
+  };
+  const Case cases[] = {
+      // Rd8 mates at ply 1: the mated side's moves all leave its king capturable.
+      {"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "go depth 2", "d1d8", 32766, skMate},
+      // Qe7-g5 mates at ply 3.
+      {"position fen 8/R3Q3/8/K7/8/7k/8/8 w - - 0 1", "go depth 3", "e7g5", 32765, skMate},
+      // Qc7 leaves the lone king without a move and not in check.
+      {"position fen k7/8/8/2Q5/8/8/8/7K w - - 0 1", "go depth 2", "c5c7", 0, skStalemate},
+  };
+  for (const Case& c : cases) {
+    Run(c.position, c.go);
+    const int32_t r = Root(c.move);
+    ASSERT_GE(r, 0) << c.move;
+    EXPECT_EQ(RootScore[r], c.score) << c.position;
+    EXPECT_EQ(RootInfo[r].ScoreKind, c.kind) << c.position;
+  }
+}
+
+TEST_F(Search, AMateInOneEndsTheSearchWithTheMatingMove) {
+  Run("position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "go depth 5");
+  EXPECT_EQ(Best(), "d1d8");
+  EXPECT_EQ(IterDepth, 1);  // a mate in one leaves no shorter mate to look for
+  EXPECT_EQ(StopCode, 3);
+}
+
+TEST_F(Search, ARepeatedGamePositionScoresTheDrawScoreFromTheRootSide) {
+  const std::string position = "position startpos moves g1f3 g8f6 f3g1";
+  for (int32_t drawScore : {500, -500}) {
+    Options[opDrawScore].Value = drawScore;
+    Run(position, "go depth 2");
+    const int32_t r = Root("f6g8");
+    ASSERT_GE(r, 0);
+    EXPECT_EQ(RootScore[r], drawScore);
+    EXPECT_EQ(RootInfo[r].ScoreKind, skGameRepetition);
+  }
+  EXPECT_NE(Best(), "f6g8");
+  Options[opDrawScore].Value = 500;
+  Run(position, "go depth 2");
+  EXPECT_EQ(Best(), "f6g8");
+}
+
+TEST_F(Search, NullMoveConditions) {
+  Options[opNullMovePruning].Value = 1;
+  MoveIndex[1] = 0;
+  MoveIndex[2] = 3;
+  QThreshold[3] = 0;
+  KingAttacked[0] = KingAttacked[1] = 0;
+  EXPECT_TRUE(NullMoveAllowed(3, 0));
+  EXPECT_FALSE(NullMoveAllowed(1, 0));  // never at the root
+  EXPECT_TRUE(NullMoveAllowed(2, 0));
+  KingAttacked[0] = 1;
+  EXPECT_FALSE(NullMoveAllowed(3, 0));  // never in check
+  EXPECT_TRUE(NullMoveAllowed(3, 1));
+  KingAttacked[0] = 0;
+  MoveIndex[2] = -1;
+  EXPECT_FALSE(NullMoveAllowed(3, 0));  // never right after a null move
+  MoveIndex[2] = 0;
+  QThreshold[3] = 130;
+  EXPECT_FALSE(NullMoveAllowed(3, 0));  // never in the quiescence search
+  QThreshold[3] = 0;
+  Options[opNullMovePruning].Value = 0;
+  EXPECT_FALSE(NullMoveAllowed(3, 0));
+}
+
+TEST_F(Search, TheNullMoveChangesTheTreeOnlyBelowTheFirstIteration) {
+  const std::string position =
+      "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQ - 0 8";
+  int64_t without[2], with[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string go = i == 0 ? "go depth 1" : "go depth 4";
+    Options[opNullMovePruning].Value = 0;
+    Run(position, go);
+    without[i] = Nodes;
+    Options[opNullMovePruning].Value = 1;
+    Run(position, go);
+    with[i] = Nodes;
+  }
+  // The first iteration's nodes are the root and quiescence nodes: no null move there.
+  EXPECT_EQ(with[0], without[0]);
+  EXPECT_LT(with[1], without[1]);
+}
+
+TEST_F(Search, QuiescenceThresholdRisesFourPerPlyBelowTheHorizon) {
+  const int32_t remaining[] = {512, 1, 0, -1, -64, -256, -768, -32000};
+  const int expected[] = {0, 0, 130, 130, 131, 134, 142, 255};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(QuiescenceThreshold(remaining[i]), expected[i]) << remaining[i];
+  }
+}
+
+TEST_F(Search, AChildWhoseListWouldNotFitTheMoveStackBecomesALeaf) {
+  HandleCommand("position startpos");
+  HandleCommand("go depth 3");
+  CopyPosition(GamePos, CurPos);
+  MoveTop = RootList;
+  MoveEnd = RootList + MaxRootMoves;
+  GenerateMoves();
+  FilterLegalMoves(true);
+  RootMoveCount = NumMoves;
+  // Room for the root list and half a list more.
+  MoveTop = MoveStack + MoveStackMoves - RootMoveCount - 10;
+  RunSearch();
+  MoveTop = MoveStack;
+  GoMode = 0;
+  for (int32_t r = 0; r < RootMoveCount; ++r) {
+    EXPECT_EQ(RootInfo[r].ScoreKind, skPlyLimit) << MoveToText(RootList[r]);
+  }
+  EXPECT_GE(Root(Best()), 0);
+}
+
+}  // namespace
