@@ -25,7 +25,7 @@ Lines WithPrefix(const Lines& lines, const std::string& prefix) {
 }
 
 // An engine past its banner, playing without its book so that every "go" searches.
-class DISABLED_Engine : public ::testing::Test {
+class Engine : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string banner;
@@ -62,7 +62,7 @@ struct TLimitCase {
 
 }  // namespace
 
-TEST_F(DISABLED_Engine, GoReportsItsLimitsInDebugMode) {
+TEST_F(Engine, GoReportsItsLimitsInDebugMode) {
   const TLimitCase cases[] = {
       {"position startpos", "go",
        {"info string Remain 37 moves", "info string Avg TL: 5.000", "info string Max TL: 15.000"}},
@@ -99,7 +99,7 @@ TEST_F(DISABLED_Engine, GoReportsItsLimitsInDebugMode) {
   }
 }
 
-TEST_F(DISABLED_Engine, MultiPVIsClampedToItsRange) {
+TEST_F(Engine, MultiPVIsClampedToItsRange) {
   // 1000 is taken as 512: every root move of the start position gets its numbered line.
   engine.Send("setoption name MultiPV value 1000");
   Lines lines = WithPrefix(Search("position startpos", "go depth 1"), "info multipv ");
@@ -114,19 +114,19 @@ TEST_F(DISABLED_Engine, MultiPVIsClampedToItsRange) {
   EXPECT_FALSE(WithPrefix(lines, "info depth 2 seldepth ").empty());
 }
 
-TEST_F(DISABLED_Engine, NoLegalMoveAnswersNullMoveAlone) {
+TEST_F(Engine, NoLegalMoveAnswersNullMoveAlone) {
   engine.Send("position fen rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3");
   engine.Send("go depth 3");
   Lines lines = engine.ReadUntil("bestmove");
   EXPECT_EQ(lines, Lines{"bestmove 0000"});
 }
 
-TEST_F(DISABLED_Engine, GoWithoutPositionSearchesTheStartPosition) {
+TEST_F(Engine, GoWithoutPositionSearchesTheStartPosition) {
   Lines lines = Search("isready", "go depth 1");
   EXPECT_EQ(RootMoves(lines).size(), 20u);
 }
 
-TEST_F(DISABLED_Engine, IsreadyIsAnsweredDuringASearch) {
+TEST_F(Engine, IsreadyIsAnsweredDuringASearch) {
   engine.Send("go infinite");
   ASSERT_FALSE(engine.ReadUntil("info depth 2", 20000).empty());
   engine.Send("isready");
@@ -137,7 +137,7 @@ TEST_F(DISABLED_Engine, IsreadyIsAnsweredDuringASearch) {
   EXPECT_FALSE(engine.ReadUntil("bestmove").empty());
 }
 
-TEST_F(DISABLED_Engine, EveryAcceptedGoHasExactlyOneBestmove) {
+TEST_F(Engine, EveryAcceptedGoHasExactlyOneBestmove) {
   // A second "go" and a "position" during a search are ignored.
   engine.Send("go infinite");
   engine.Send("position startpos moves e2e4");
@@ -153,7 +153,7 @@ TEST_F(DISABLED_Engine, EveryAcceptedGoHasExactlyOneBestmove) {
   EXPECT_EQ(RootMoves(next).count("e2e4"), 1u);
 }
 
-TEST_F(DISABLED_Engine, StopRightAfterGoInfiniteEndsWithBestmove) {
+TEST_F(Engine, StopRightAfterGoInfiniteEndsWithBestmove) {
   for (int i = 0; i < 20; ++i) {
     engine.Send("go infinite");
     engine.Send("stop");
@@ -162,7 +162,7 @@ TEST_F(DISABLED_Engine, StopRightAfterGoInfiniteEndsWithBestmove) {
   }
 }
 
-TEST_F(DISABLED_Engine, QuitDuringASearchStillWritesItsBestmove) {
+TEST_F(Engine, QuitDuringASearchStillWritesItsBestmove) {
   engine.Send("go infinite");
   ASSERT_FALSE(engine.ReadUntil("info depth 1", 20000).empty());
   engine.Send("quit");
@@ -170,11 +170,11 @@ TEST_F(DISABLED_Engine, QuitDuringASearchStillWritesItsBestmove) {
   EXPECT_EQ(engine.WaitExit(5000), 0);
 }
 
-TEST_F(DISABLED_Engine, OptionsSentDuringASearchActAfterItsBestmove) {
+TEST_F(Engine, OptionsSentDuringASearchActAfterItsBestmove) {
   engine.Send("debug on");
   engine.Send("go infinite");
   ASSERT_FALSE(engine.ReadUntil("info depth 1", 20000).empty());
-  engine.Send("setoption name Hash value 1");
+  engine.Send("setoption name Hash value 64");
   engine.Send("ucinewgame");
   engine.Send("setoption name Hash value 2");
   Lines during = engine.ReadFor(500);
@@ -184,7 +184,7 @@ TEST_F(DISABLED_Engine, OptionsSentDuringASearchActAfterItsBestmove) {
   engine.Send("isready");
   Lines after = WithPrefix(engine.ReadUntil("readyok"), "info string Hash");
   ASSERT_EQ(after.size(), 3u);
-  EXPECT_TRUE(StartsWith(after[0], "info string Hash tables 131072 / ")) << after[0];
+  EXPECT_TRUE(StartsWith(after[0], "info string Hash tables 8388608 / ")) << after[0];
   EXPECT_TRUE(StartsWith(after[1], "info string Hash cleared at ")) << after[1];
   EXPECT_TRUE(StartsWith(after[2], "info string Hash tables 262144 / ")) << after[2];
   // The next search has the table.
@@ -193,7 +193,7 @@ TEST_F(DISABLED_Engine, OptionsSentDuringASearchActAfterItsBestmove) {
   EXPECT_NE(WithPrefix(lines, "info time").back().find(" hashfull "), std::string::npos);
 }
 
-TEST_F(DISABLED_Engine, EnPassantAfterADoubleStepOfTheMoveList) {
+TEST_F(Engine, EnPassantAfterADoubleStepOfTheMoveList) {
   // The double step d7d5 arrives through "moves"; e5d6 must be among the replies.
   Lines lines = Search("position startpos moves e2e4 a7a6 e4e5 d7d5", "go depth 1");
   EXPECT_EQ(RootMoves(lines).count("e5d6"), 1u);
@@ -202,7 +202,7 @@ TEST_F(DISABLED_Engine, EnPassantAfterADoubleStepOfTheMoveList) {
   EXPECT_EQ(BestMove(lines), "e5d6");
 }
 
-TEST_F(DISABLED_Engine, PositionAndGoRightAfterBestmoveAreAccepted) {
+TEST_F(Engine, PositionAndGoRightAfterBestmoveAreAccepted) {
   // First, calmly: a game of depth-1 moves and the legal moves of each of its positions.
   // Each game starts with another first move, and ends after 40 plies or at its end.
   struct TRound {
@@ -244,7 +244,7 @@ TEST_F(DISABLED_Engine, PositionAndGoRightAfterBestmoveAreAccepted) {
   }
 }
 
-TEST(SearchJobFailure, DISABLED_AfterTheRootMovesAnswersTheFirstOfThem) {
+TEST(SearchJobFailure, AfterTheRootMovesAnswersTheFirstOfThem) {
   setenv("KPX_FAIL_SEARCH_JOB", "after-moves", 1);
   EngineProcess engine;
   unsetenv("KPX_FAIL_SEARCH_JOB");
