@@ -119,3 +119,34 @@ TEST(TableBounds, AGameLongerThanTheRepetitionTable) {
   engine.Send("quit");
   EXPECT_EQ(engine.WaitExit(10000), 0);
 }
+
+// Bare kings with a table: every child is drawn material, so the iterations run up to
+// the last one the per-ply arrays allow (64), also for "infinite", which then ends by
+// itself. Two pawns racing on a 7 x 24 board without kings have one move each for 38
+// plies: single replies do not shorten the depth, so the line goes that deep.
+TEST(TableBounds, IterationsAndLinesAsDeepAsTheSearchGoes) {
+  EngineProcess engine;
+  engine.Send("setoption name Hash value 1");
+  const std::string kings = "position fen 8/8/8/3k4/8/8/3K4/8 w - - 0 1";
+  for (const char* go : {"go depth 255", "go infinite", "go mate 200"}) {
+    engine.Send(kings);
+    engine.Send(go);
+    std::vector<std::string> lines = engine.ReadUntil("bestmove ", SearchTimeoutMs);
+    ASSERT_FALSE(lines.empty()) << go;
+    std::string lastDepth;
+    for (const std::string& line : lines)
+      if (line.rfind("info depth ", 0) == 0 && line.find(' ', 11) == std::string::npos)
+        lastDepth = line;
+    if (std::string(go) != "go mate 200") {
+      EXPECT_EQ(lastDepth, "info depth 64") << go;
+    }
+  }
+  engine.Send("setoption name Hash value 0");
+  const std::string race =
+      "position fen 7/6p/7/7/7/7/7/7/7/7/7/7/7/7/7/7/7/7/7/7/P6/7/7/7 w - - 0 1";
+  ExpectLegalAnswer(engine, race, "go depth 3");
+  engine.Send("setoption name Hash value 1");
+  ExpectLegalAnswer(engine, race, "go depth 3");
+  engine.Send("quit");
+  EXPECT_EQ(engine.WaitExit(10000), 0);
+}

@@ -8,10 +8,14 @@
 
 #include "engine/driver.h"
 #include "engine/eval.h"
+#include "engine/hash.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
+#include "engine/options.h"
 #include "engine/position.h"
+#include "engine/report.h"
 #include "engine/rules.h"
+#include "engine/search.h"
 #include "engine/timecontrol.h"
 #include "board_fixture.h"
 
@@ -88,4 +92,34 @@ TEST(TableBounds, MoreMovesThanTheMobilityTableAndTheRootList) {
   FilterLegalMoves(true);
   EXPECT_LE(NumMoves, MaxRootMoves);
   EXPECT_GT(NumMoves, 0);
+}
+
+// Without a table a principal line is the search's triangular line, which can reach ply 65;
+// the line record holds 56 moves, and so does the "pv" printed from it.
+TEST(TableBounds, ALineWithoutATableKeepsItsFirstFiftySixMoves) {
+  StartChess();
+  ResetOptions();
+  ResizeHash(0);
+  CopyPosition(StartPos, RootPos);
+  MoveTop = MoveStack;
+  MoveEnd = MoveStack + MoveStackMoves;
+  Lines.assign(1, TSearchLine{});
+  LineCount = 1;
+  SearchPly = 1;
+  MovePos[1] = 0;
+  MoveIndex[1] = 0;
+  RootGenIndex[0] = 0;
+  LineEnd[2] = MaxPly - 1;
+  for (int32_t j = 0; j < MaxPly - 1; ++j) PV[2][j] = 0;  // always the first move generated
+  std::string output;
+  CapturedOutput = &output;
+  AppendLine(0);
+  CapturedOutput = nullptr;
+  ASSERT_EQ(LineCount, 2);
+  EXPECT_EQ(Lines[1].Length, MaxLineMoves);
+  const size_t pv = output.find(" pv ");
+  ASSERT_NE(pv, std::string::npos) << output;
+  size_t words = 0;
+  for (size_t i = pv + 4; i < output.size(); ++i) words += output[i] == ' ';
+  EXPECT_EQ(words, size_t(MaxLineMoves)) << output;
 }

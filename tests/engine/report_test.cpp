@@ -220,7 +220,10 @@ TEST_F(LineReports, ReplayStopsAtAnIndexBeyondTheList) {
 TEST_F(LineReports, CurrentLineAndRefutationFollowTheSearchPath) {
   SearchStatus.SearchTime = 1000;
   SearchStatus.Nodes = 50;
-  MovePos[1] = Lines[1].Moves[0];
+  // At the root MovePos is a place in the legal root list, here its only entry.
+  RootMoveCount = 1;
+  RootGenIndex[0] = Lines[1].Moves[0];
+  MovePos[1] = 0;
   MovePos[2] = Lines[1].Moves[1];
   SearchPly = 3;
   ReportStats();  // the option is off: no current line
@@ -234,6 +237,14 @@ TEST_F(LineReports, CurrentLineAndRefutationFollowTheSearchPath) {
             "info time 1000 nodes 50 nps 0\r\n"
             "info time 1000 nodes 50 nps 0\r\ninfo currline e2e4 e7e5 \r\n"
             "info refutation e2e4 e7e5 \r\n");
+}
+
+TEST_F(LineReports, CurrentMoveNumbersTheRootMovesFromOne) {
+  GenerateMoves();
+  std::memcpy(SearchStatus.RootMove, &MoveTop[IndexOf("b1c3")], sizeof(TMove));
+  MoveIndex[1] = 0;
+  Report(rkCurrMove);
+  EXPECT_EQ(output, "info currmove b1c3 currmovenumber 1\r\n");
 }
 
 TEST_F(LineReports, BestMoveIsTheFirstOfTheRootOrder) {
