@@ -44,9 +44,19 @@ void ReportPositionMessages(const std::string& messages) {
   while (pos <= int32_t(messages.size())) InfoString(ReadToChar(messages, pos, '\n'));
 }
 
+// A position text of another size rebuilds the board for that size; the initial
+// position is the chess one, so the 8 x 8 board comes back first.
+void SetStandardBoard() {
+  if (GameOpt.BoardWidth == 8 && GameOpt.BoardHeight == 8) return;
+  GameOpt.BoardWidth = 8;
+  GameOpt.BoardHeight = 8;
+  NewGame();
+}
+
 void PositionCommand(const std::string& line, int32_t& pos) {
   std::string word = ReadWord(line, pos);
   if (word == "startpos") {
+    SetStandardBoard();
     GamePos = StartPos;
   } else if (word == "fen") {
     FenPos = StartPos;
@@ -88,6 +98,7 @@ void GoCommand(const std::string& line, int32_t& pos) {
 
 void NewGameCommand() {
   ClearHash();
+  SetStandardBoard();
   GamePos = StartPos;
 }
 

@@ -41,11 +41,12 @@ namespace {
 
 const TTimeControl& GoverningControl() { return TimeControl[TCSide]; }
 
-// The ply cap of the search: a mate search looks no further than the mate asked
-// for, and no search passes the last ply the per-ply arrays hold.
+// The ply cap of the search. A mate search goes one ply beyond the mate asked for, so
+// that the mated side's moves are made and found illegal; no search passes the last ply
+// the per-ply arrays hold.
 int32_t PlyCapFor(const TTimeControl& tc) {
   if (tc.Kind != tkMate) return MaxPly - 1;
-  return std::min<int32_t>(tc.MatePlies, MaxPly - 1);
+  return std::min<int32_t>(tc.MatePlies + 1, MaxPly - 1);
 }
 
 // The first root order: highest generator score first, ties in generated order.

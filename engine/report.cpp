@@ -81,6 +81,15 @@ TSearchLine& ScratchLine(TSearchLine& fallback) {
   return Lines[0];
 }
 
+// The moves of the search path from the root into line 0 of a report. At the root
+// MovePos is a place in the legal root list; the line needs its generated index.
+void CopySearchPath(TSearchLine& line, int32_t length) {
+  for (int32_t j = 0; j < length; ++j) line.Moves[j] = uint16_t(MovePos[j + 1]);
+  if (length > 0 && MovePos[1] >= 0 && MovePos[1] < RootMoveCount) {
+    line.Moves[0] = RootGenIndex[MovePos[1]];
+  }
+}
+
 void ReportCurrMove() {
   if (MoveIndex[1] == -1) {
     WriteLine("info currmove 0000 currmovenumber 0");
@@ -157,7 +166,7 @@ void ReportStats() {
   if (length < 0) length = 0;
   if (length > MaxLineMoves) length = MaxLineMoves;
   line.Length = uint8_t(length);
-  for (int32_t j = 0; j < length; ++j) line.Moves[j] = uint16_t(MovePos[j + 1]);
+  CopySearchPath(line, length);
   WriteLine("info currline " + LineToText(line));
 }
 
@@ -173,7 +182,7 @@ void ReportRefutation() {
   TSearchLine& line = ScratchLine(fallback);
   int32_t length = SearchStatus.Depth < MaxLineMoves ? SearchStatus.Depth : MaxLineMoves;
   line.Length = uint8_t(length);
-  for (int32_t j = 0; j < length; ++j) line.Moves[j] = uint16_t(MovePos[j + 1]);
+  CopySearchPath(line, length);
   WriteLine("info refutation " + LineToText(line));
 }
 

@@ -36,17 +36,20 @@ struct TNode {
   int32_t ply;
   TMove* listBase;
   TMove* move;       // the move being searched; nullptr while the null move is tried
+  bool inCheck;     // the node's side to move, from the generation of its position
   bool cutoff;
   bool found;
   bool searched;
+  bool legalTried;  // a move of the node proved legal and was scored
   int32_t bestPos;
   int32_t halfMoveClock;
   uint8_t epSquare;
   uint8_t castleRight[2][2];
 };
 
-// How the steps before the recursion left a child.
-enum TChildStep { csSkipped, csDropped, csSettled, csExpand, csLeave };
+// How the steps before the recursion left a child. csRefuted: the move left the mover's
+// king capturable and is scored by the king capture.
+enum TChildStep { csSkipped, csDropped, csRefuted, csSettled, csExpand, csLeave };
 
 inline int16_t Wrap16(int32_t value) { return static_cast<int16_t>(value); }
 
@@ -68,8 +71,10 @@ void CopyMoveRecord(uint8_t (&dst)[32], const TMove* move) {
 
 void EnterNode(TNode& node) {
   SwitchSide();  // a move made now yields the child position, side and key included
+  node.inCheck = KingAttacked[Mover()] != 0;
   node.cutoff = false;
   node.found = false;
+  node.legalTried = false;
   node.bestPos = NullMovePos;
   const int32_t p = SearchPly + 1;
   node.ply = p;
@@ -214,7 +219,7 @@ TChildStep RealChild(TNode& node) {
     // drops it; elsewhere it is refuted by the king capture.
     if (p <= 2 && QThreshold[p] != 0) return csDropped;
     SetChildScore(Wrap16(ScoreInfinite - p / 2), skMate, p - 1);
-    return csSettled;
+    return csRefuted;
   }
   if (!complete) {  // no room for its moves: the child is scored as a leaf
     SetChildScore(StaticEval, skPlyLimit, p);
@@ -312,12 +317,20 @@ void SetWindow(int32_t ply, int32_t low, int32_t high) {
   Beta[ply] = Wrap16(high);
 }
 
+// From its second iteration on, a mate search asks of every root move only whether it
+// mates: a window that only mate scores reach.
+bool MateWindowInForce() { return TimeControl[TCSide].Kind == tkMate && IterDepth >= 2; }
+
 // The root window of a root move about to be searched.
 void SetRootWindow() {
   const int32_t r = MovePos[1];
   const int32_t k = MultiPVCount;
   MateMode = 0;
   PlyLimit = DefaultPlyLimit;
+  if (MateWindowInForce()) {
+    SetWindow(1, MateThreshold, ScoreInfinite);
+    return;
+  }
   if (MoveIndex[1] >= k) {
     const int32_t s = RootScore[RootOrder[k - 1]];
     SetWindow(1, s, s + 1);  // does this move beat the k-th best?
@@ -378,7 +391,7 @@ void CopyChildLine(int32_t p) {
   for (int32_t j = 0; j <= last; ++j) PV[p][j + 1] = PV[p + 1][j];
 }
 
-void NodeAfterChild(TNode& node) {
+void NodeAfterChild(TNode& node, bool refuted) {
   const int32_t p = node.ply;
   const int16_t v = Wrap16(-Alpha[p + 1]);
   if (v >= Beta[p]) {
@@ -395,7 +408,8 @@ void NodeAfterChild(TNode& node) {
   if (node.move == nullptr || (v <= Alpha[p] && MoveIndex[p] != 0)) return;
   node.bestPos = MovePos[p];
   node.found = true;
-  StoreHash(3, RemDepth[p], static_cast<uint16_t>(node.bestPos), v);  // under the child's key
+  // Under the child's key; a refuted move's score says nothing about its position.
+  if (!refuted) StoreHash(3, RemDepth[p], static_cast<uint16_t>(node.bestPos), v);
   Alpha[p] = v;
   ResultKind[p] = ResultKind[p + 1];
   LineEnd[p] = LineEnd[p + 1];
@@ -435,6 +449,8 @@ bool RootAfterChild(const TNode& node) {
     const uint8_t bound = research ? 0 : v <= Alpha[1] ? 2 : v >= Beta[1] ? 1 : 0;
     if (MoveIndex[1] > 0) ReportRefutation();
     RecordRootScore(r, v, bound);
+    // A move that does not mate gets no line in a mate search, wherever it stands.
+    if (MateWindowInForce() && v <= MateThreshold) return true;
     if (!research && MoveIndex[1] >= k &&
         (v <= RootScore[RootOrder[k - 1]] ||
          (MateMode != 0 && std::abs(int32_t{Alpha[2]}) <= MateThreshold))) {
@@ -490,15 +506,37 @@ bool SearchMove(TNode& node) {
     Restore(node);
     return true;
   }
+  const bool refuted = step == csRefuted;
+  if (node.move != nullptr && !refuted) node.legalTried = true;
   if (step == csExpand) step = CommonSteps(node);
   if (step == csExpand && !SearchChild(node)) return false;
   if (p == 1) {
     if (!RootAfterChild(node)) return false;
   } else {
-    NodeAfterChild(node);
+    NodeAfterChild(node, refuted);
   }
   Restore(node);
   return true;
+}
+
+// The result of a node below the root none of whose moves proved legal (those it tried
+// all left its king capturable): mated when in check; otherwise a stand-pat leaf in the
+// quiescence search, and a stalemate above it.
+void ScoreWithoutLegalMove(const TNode& node) {
+  const int32_t p = node.ply;
+  LineEnd[p] = static_cast<uint8_t>(p - 1);
+  if (node.inCheck) {
+    Alpha[p] = Wrap16(-ScoreInfinite + p / 2);
+    ResultKind[p] = skMate;
+  } else if (QThreshold[p] > 0) {
+    Alpha[p] = EvalHistory[p];
+    ResultKind[p] = skStandPat;
+  } else {
+    // The draw as the parent's SetChildDraw would score it.
+    const int32_t drawScore = OptionValue(opDrawScore);
+    Alpha[p] = Wrap16(p % 2 == 1 ? drawScore : -drawScore);
+    ResultKind[p] = skStalemate;
+  }
 }
 
 }  // namespace
@@ -520,8 +558,12 @@ void SearchNode() {
     for (; MoveIndex[p] < MoveCount[p]; ++MoveIndex[p]) {
       if (!SearchMove(node) || node.cutoff) break;
     }
-    if (StopCode == 0 && !node.cutoff && node.found) {
-      StoreHash(3, RemDepth[p], static_cast<uint16_t>(node.bestPos), Alpha[p]);
+    if (StopCode == 0 && !node.cutoff) {
+      if (p >= 2 && !node.legalTried) {
+        ScoreWithoutLegalMove(node);  // and nothing goes into the table
+      } else if (node.found) {
+        StoreHash(3, RemDepth[p], static_cast<uint16_t>(node.bestPos), Alpha[p]);
+      }
     }
   }
   ExitNode(node);

@@ -109,3 +109,23 @@ TEST(SearchJobFailure, StillAnswersBestmoveBeforeTheRootMoves) {
   engine.Send("quit");
   EXPECT_EQ(engine.WaitExit(), 0);
 }
+
+// After a position text of another board size, "position startpos" and "ucinewgame"
+// give the chess start position again: its 20 moves, counted by the first iteration.
+TEST(StartPosition, ComesBackOnTheChessBoardAfterAnotherSize) {
+  for (const char* reset : {"position startpos", "ucinewgame"}) {
+    EngineProcess engine;
+    engine.Send("setoption name OwnBook value false");
+    engine.Send("position fen rnbqkbnr/pppppppp/8/8/8/PPPPPPPP/RNBQKBNR w - - 0 1");
+    engine.Send(reset);
+    if (std::string(reset) == "ucinewgame") engine.Send("position startpos");
+    engine.Send("go depth 1");
+    std::vector<std::string> lines = engine.ReadUntil("bestmove");
+    ASSERT_FALSE(lines.empty()) << reset;
+    int32_t rootMoves = 0;
+    for (const std::string& line : lines)
+      if (line.rfind("info currmove ", 0) == 0 && line.rfind("info currmove 0000", 0) != 0)
+        ++rootMoves;
+    EXPECT_EQ(rootMoves, 20) << reset;
+  }
+}

@@ -54,10 +54,11 @@ TEST(SearchLimits, NodesStopTheSearchAtExactlyTheLimit) {
 TEST(SearchLimits, MateLimitsTheIterationsToThePliesAsked) {
   EngineProcess engine;
   Start(engine);
-  // "mate 2" is a search of 4 plies: iterations 1 to 3 run.
+  // "mate 2" searches 4 plies and one more to see the mated side's moves fail:
+  // iterations 1 to 4 run.
   const Output lines = Search(engine, Middlegame, "go mate 2");
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(IterationDepths(lines), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(IterationDepths(lines), (std::vector<int>{0, 1, 2, 3, 4}));
   EXPECT_TRUE(IsLegal(Middlegame, BestMove(lines)));
 }
 

@@ -94,10 +94,12 @@ inline Output LegalMoves(const std::string& positionCommand) {
     InitColourNames();
     ResetOptions();
     InitOptionNames();
-    NewGame();
     return true;
   }();
   (void)ready;
+  GameOpt.BoardWidth = 8;  // "startpos" is the start position of the current board size
+  GameOpt.BoardHeight = 8;
+  NewGame();
   HandleCommand(positionCommand);
   CopyPosition(GamePos, CurPos);
   MoveTop = RootList;

@@ -220,7 +220,10 @@ TEST_F(LineReports, ReplayStopsAtAnIndexBeyondTheList) {
 TEST_F(LineReports, CurrentLineAndRefutationFollowTheSearchPath) {
   SearchStatus.SearchTime = 1000;
   SearchStatus.Nodes = 50;
-  MovePos[1] = Lines[1].Moves[0];
+  // At the root MovePos is a place in the legal root list, here its only entry.
+  RootMoveCount = 1;
+  RootGenIndex[0] = Lines[1].Moves[0];
+  MovePos[1] = 0;
   MovePos[2] = Lines[1].Moves[1];
   SearchPly = 3;
   ReportStats();  // the option is off: no current line

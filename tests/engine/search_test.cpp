@@ -8,6 +8,7 @@
 #include "app/searchjob.h"
 #include "engine/driver.h"
 #include "engine/flags.h"
+#include "engine/hash.h"
 #include "engine/movegen.h"
 #include "engine/notation.h"
 #include "engine/options.h"
@@ -25,15 +26,18 @@ class Search : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     InitColourNames();
-    ResetOptions();
     InitOptionNames();
-    NewGame();
-    CopyPosition(StartPos, GamePos);
     StartClock();
   }
+  // Other tests leave other board sizes and tables behind.
   void SetUp() override {
     ResetOptions();
     Options[opOwnBook].Value = 0;
+    if (HashEntries != 0) ResizeHash(0);
+    GameOpt.BoardWidth = 8;
+    GameOpt.BoardHeight = 8;
+    NewGame();
+    CopyPosition(StartPos, GamePos);
     CapturedOutput = &output;
   }
   void TearDown() override {
@@ -73,6 +77,8 @@ TEST_F(Search, MatesAndStalematesAreScoredByTheirPly) {
       {"position fen 8/R3Q3/8/K7/8/7k/8/8 w - - 0 1", "go depth 3", "e7g5", 32765, skMate},
       // Qc7 leaves the lone king without a move and not in check.
       {"position fen k7/8/8/2Q5/8/8/8/7K w - - 0 1", "go depth 2", "c5c7", 0, skStalemate},
+      // b5-b6 leaves Black only the moves of its pinned knight: stalemate too.
+      {"position fen k1K5/1n6/8/1P1B4/8/8/8/8 w - - 0 1", "go depth 2", "b5b6", 0, skStalemate},
   };
   for (const Case& c : cases) {
     Run(c.position, c.go);
