@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <regex>
@@ -114,6 +115,8 @@ class Session {
     FinishSearch();
     CheckBalance();
     Quit();
+    std::printf("stress: %d commands, %d searches with %d bestmove lines, %d isready with %d readyok\n",
+                commands, goAccepted_, bestMoves_, readySent_, readySeen_);
   }
 
  private:
