@@ -1,5 +1,7 @@
 #include "engine/movegen.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 
@@ -23,252 +25,315 @@ constexpr int32_t ShortCastleBonus = 10;    // for keeping the right to castle s
 constexpr int32_t LongCastleBonus = 7;
 constexpr int32_t DoubleCheckPenalty = 270;
 constexpr int32_t MobilityEntries = std::size(MobilityBonus);
+// Move records are composed as little-endian words: Score in the low byte, then FromSq,
+// ToSq, Piece, Captured, Kind and the two unused bytes.
+static_assert(std::endian::native == std::endian::little, "records are built as words");
+static_assert(offsetof(TMove, Kind) == 5, "the record's byte layout");
+
 // Promotion pieces, in the order they are stored.
 constexpr uint8_t PromotionKinds[] = {Queen, Rook, Bishop, Knight};
 
-// Registers of the pass in progress. The piece rules copy what they use into locals and
-// return their evaluation terms, so that the byte stores into the attack counts (which
-// may alias anything) do not force the sums back to memory.
-int32_t Side;            // the side whose pieces are walked
-int32_t Other;
-int32_t Sign;            // turns a board code into the code as Side sees it
-const int16_t* Dir;      // Side's side table
-int32_t Origin;
-TPiece Mover;            // the moving piece, signed
-bool Storing;
-TMove* Write;
+// The squares of each side's pieces in the order the side visits them, found by one
+// sweep of the board per call (side 1 walks its list from the end).
+TSquare PieceSquares[2][BoardBytes];
+int32_t PieceCounts[2];
 
 inline int32_t Value(int32_t code) { return PieceValue[code < 0 ? -code : code]; }
 
-inline bool OnPromotionRank(int32_t sq) {
-  return sq >= Dir[stPromotionFirst] && sq <= Dir[stPromotionLast] &&
-         GameOpt.PromotionAllowed != 0;
-}
+// The pass's record must stay in registers: every rule is inlined into its walk.
+#define Inline [[gnu::always_inline]] inline
 
-// Scores the move from Origin to target and stores it at the write pointer. The score is
-// a byte: quiet moves rank by safety and centralisation, captures by the victim and, when
-// the target is defended, by the exchange.
-void StoreMove(int32_t target, TPiece captured, uint8_t kind) {
-  const int32_t defenders = AttackCount[Other][target];
-  int32_t score;
-  if (captured == 0)
-    score = defenders > 0 ? 127 - 2 * defenders - Value(Mover) / 32
-                          : 127 + EdgeDistance[target] - EdgeDistance[Origin];
-  else
-    score = defenders > 0 ? 128 + (Value(captured) - Value(Mover)) / 32
-                          : 128 + Value(captured) / 32;
-  if (kind != mkNormal && kind <= MaxPieceCode) score += (Value(kind) - Value(Mover)) / 32;
-  const auto byte = static_cast<uint8_t>(score);
-  if (byte > MaxMoveScore) MaxMoveScore = byte;
-  *Write++ = TMove{byte, static_cast<TSquare>(Origin), static_cast<TSquare>(target), Mover,
-                   captured, kind, {0, 0}};
-}
+// One side's walk over its pieces. The opponent's pass (Opponent) comes first: it stores
+// nothing and meets no attack of the side to move, which is not counted yet. The side to
+// move's pass stores its moves when Store is set. Everything a pass uses lives in this
+// record, a local of the pass, so that the byte stores into the attack counts (which may
+// alias anything) do not force the registers back to memory.
+template <bool Opponent, bool Store>
+struct TPass {
+  int32_t side, other, sign;
+  const int16_t* dir;
+  const TPiece* board;
+  uint8_t* own;              // AttackCount[side]
+  const uint8_t* theirs;     // AttackCount[other], complete in the side to move's pass
+  int32_t origin;
+  TPiece mover;
+  // Parts of the move scores fixed by the moving piece (storing passes only).
+  int32_t moverValue = 0;
+  int32_t guardedQuiet = 0;  // a quiet move to an attacked square, before the attackers
+  int32_t freeQuiet = 0;     // a quiet move to a safe square, before its centrality
+  uint64_t moveBase = 0;     // the record's origin and piece bytes
+  bool capture = false;      // some move captures
+  bool kingCapture = false;  // some move captures a king
+  bool inCheck = false;
+  uint8_t promotion = 0;
+  uint8_t maxScore = 0;
+  TMove* write;
+  TMove* end;
 
-// Notes a move from Origin to target; only the storing pass keeps it, and only while
-// the list has room.
-inline void AddMove(int32_t target, TPiece captured, uint8_t kind) {
-  if (captured != 0) {
-    if ((captured == King || captured == -King) && GameOpt.NonRoyalKing == 0)
-      KingAttacked[Other] = 1;
-    if (CaptureFound[Side] == 0) CaptureFound[Side] = CaptureRule;
+  explicit TPass(int32_t s)
+      : side(s), other(s ^ 1), sign(s == 0 ? 1 : -1), dir(SideTables[s]), board(CurPos.Board),
+        own(AttackCount[s]), theirs(AttackCount[s ^ 1]), write(MoveTop), end(MoveEnd) {}
+
+  Inline bool OnPromotionRank(int32_t sq) const {
+    return sq >= dir[stPromotionFirst] && sq <= dir[stPromotionLast] &&
+           GameOpt.PromotionAllowed != 0;
   }
-  if (Storing && Write < MoveEnd) StoreMove(target, captured, kind);
-}
 
-void AddPromotions(int32_t target, TPiece captured) {
-  PromotionFlag[Side] |= PromotionBit;
-  for (const uint8_t kind : PromotionKinds) AddMove(target, captured, kind);
-}
+  // Scores the move from origin to target and stores it. The score is a byte: quiet
+  // moves rank by safety and centralisation, captures by the victim and, when the target
+  // is defended, by the exchange.
+  Inline void Record(int32_t target, TPiece captured, uint8_t kind) {
+    const int32_t defenders = theirs[target];
+    int32_t score;
+    if (captured == 0) {
+      // Both candidates first, so that the choice needs no branch.
+      const int32_t guarded = guardedQuiet - 2 * defenders;
+      const int32_t free = freeQuiet + EdgeDistance[target];
+      score = defenders > 0 ? guarded : free;
+    } else {
+      score = defenders > 0 ? 128 + (Value(captured) - moverValue) / 32
+                            : 128 + Value(captured) / 32;
+    }
+    if (kind != mkNormal && kind <= MaxPieceCode) score += (Value(kind) - moverValue) / 32;
+    const auto byte = static_cast<uint8_t>(score);
+    if (byte > maxScore) maxScore = byte;
+    // The record is written as one word rather than field by field.
+    const uint64_t word = moveBase | byte | uint64_t(target) << 16 |
+                          uint64_t(uint8_t(captured)) << 32 | uint64_t(kind) << 40;
+    std::memcpy(write++, &word, sizeof word);
+  }
 
-int32_t PawnRule() {
-  const int16_t* dir = Dir;
-  const int32_t origin = Origin, sign = Sign;
-  uint8_t* own = AttackCount[Side];
-  int32_t sum = PieceValue[Pawn];
-  for (int32_t entry = stCaptureL; entry <= stCaptureR; ++entry) {
-    const int32_t target = origin + dir[entry];
-    const TPiece piece = CurPos.Board[target];
-    if (piece == OffBoard) continue;
-    ++own[target];
-    const int32_t relative = piece * sign;
-    if (relative < 0) {
-      if (OnPromotionRank(target)) AddPromotions(target, piece);
-      else AddMove(target, piece, mkNormal);
-      sum += StylePieceValue[-relative];
-    } else if (piece == 0 && target == CurPos.EpSquare) {
-      AddMove(target, 0, mkEnPassant);
+  // Notes a move from origin to target; only a storing pass keeps it, and only while
+  // the list has room.
+  Inline void Add(int32_t target, TPiece captured, uint8_t kind = mkNormal) {
+    if (captured != 0) {
+      capture = true;
+      if (captured == King || captured == -King) kingCapture = true;
+    }
+    if constexpr (Store) {
+      if (write < end) Record(target, captured, kind);
     }
   }
-  // Steps forward attack nothing.
-  int32_t target = origin + dir[stForward];
-  if (CurPos.Board[target] != 0) return sum;
-  if (OnPromotionRank(target)) {
-    AddPromotions(target, 0);
-    return sum + 2 * PieceValue[Pawn];
-  }
-  sum += StyleWeight[Pawn];
-  AddMove(target, 0, mkNormal);
-  if (target < dir[stDoubleStepFirst] || target > dir[stDoubleStepLast]) return sum;
-  target += dir[stForward];
-  if (CurPos.Board[target] != 0) return sum;
-  AddMove(target, 0, mkDoubleStep);
-  return sum + StyleWeight[Pawn];
-}
 
-int32_t KnightRule() {
-  const int16_t* dir = Dir;
-  const int32_t origin = Origin, sign = Sign;
-  uint8_t* own = AttackCount[Side];
-  const int32_t weight = StyleWeight[Knight];
-  int32_t sum = PieceValue[Knight];
-  for (int32_t entry = stKnight; entry < stKnight + 8; ++entry) {
-    const int32_t target = origin + dir[entry];
-    const TPiece piece = CurPos.Board[target];
-    if (piece == OffBoard) continue;
-    ++own[target];
-    const int32_t relative = piece * sign;
-    if (relative > 0) continue;
-    sum += relative < 0 ? StylePieceValue[-relative] : weight;
-    AddMove(target, piece, mkNormal);
+  Inline void AddPromotions(int32_t target, TPiece captured) {
+    promotion = PromotionBit;
+    for (const uint8_t kind : PromotionKinds) Add(target, captured, kind);
   }
-  return sum;
-}
 
-// Bishops, rooks and queens: the rays of side-table entries first..last.
-int32_t SliderRule(int32_t code, int32_t first, int32_t last) {
-  const int16_t* dir = Dir;
-  const int32_t origin = Origin, sign = Sign;
-  uint8_t* own = AttackCount[Side];
-  const int32_t weight = StyleWeight[code];
-  int32_t sum = PieceValue[code];
-  for (int32_t entry = first; entry <= last; ++entry) {
-    const int32_t step = dir[entry];
-    for (int32_t target = origin + step;; target += step) {
-      const TPiece piece = CurPos.Board[target];
-      if (piece == OffBoard) break;
+  Inline int32_t PawnRule() {
+    int32_t sum = PieceValue[Pawn];
+    for (int32_t entry = stCaptureL; entry <= stCaptureR; ++entry) {
+      const int32_t target = origin + dir[entry];
+      const TPiece piece = board[target];
+      if (piece == OffBoard) continue;
       ++own[target];
       const int32_t relative = piece * sign;
-      if (relative > 0) break;
-      AddMove(target, piece, mkNormal);
       if (relative < 0) {
+        if (OnPromotionRank(target)) AddPromotions(target, piece);
+        else Add(target, piece);
         sum += StylePieceValue[-relative];
-        // The x-ray square: a checked king may not step back along the checking line.
-        if (relative == -King && CurPos.Board[target + step] != OffBoard) ++own[target + step];
-        break;
+      } else if (Store && piece == 0 && target == CurPos.EpSquare) {
+        Add(target, 0, mkEnPassant);
       }
-      sum += weight;
+    }
+    // Steps forward attack nothing.
+    int32_t target = origin + dir[stForward];
+    if (board[target] != 0) return sum;
+    if (OnPromotionRank(target)) {
+      AddPromotions(target, 0);
+      return sum + 2 * PieceValue[Pawn];
+    }
+    sum += StyleWeight[Pawn];
+    Add(target, 0);
+    if (target < dir[stDoubleStepFirst] || target > dir[stDoubleStepLast]) return sum;
+    target += dir[stForward];
+    if (board[target] != 0) return sum;
+    Add(target, 0, mkDoubleStep);
+    return sum + StyleWeight[Pawn];
+  }
+
+  Inline int32_t KnightRule() {
+    const int32_t weight = StyleWeight[Knight];
+    int32_t sum = PieceValue[Knight];
+    for (int32_t entry = stKnight; entry < stKnight + 8; ++entry) {
+      const int32_t target = origin + dir[entry];
+      const TPiece piece = board[target];
+      if (piece == OffBoard) continue;
+      ++own[target];
+      const int32_t relative = piece * sign;
+      if (relative > 0) continue;
+      sum += relative < 0 ? StylePieceValue[-relative] : weight;
+      Add(target, piece);
+    }
+    return sum;
+  }
+
+  // Bishops, rooks and queens: the rays of side-table entries first..last. Each ray runs
+  // over its empty squares in a loop of its own and ends on the first piece, if any.
+  Inline int32_t SliderRule(int32_t code, int32_t first, int32_t last) {
+    const int32_t weight = StyleWeight[code];
+    int32_t sum = PieceValue[code];
+    for (int32_t entry = first; entry <= last; ++entry) {
+      const int32_t step = dir[entry];
+      int32_t target = origin + step;
+      TPiece piece;
+      for (; (piece = board[target]) == 0; target += step) {
+        ++own[target];
+        Add(target, 0);
+        sum += weight;
+      }
+      if (piece == OffBoard) continue;
+      ++own[target];
+      const int32_t relative = piece * sign;
+      if (relative > 0) continue;
+      Add(target, piece);
+      sum += StylePieceValue[-relative];
+      // The x-ray square: a checked king may not step back along the checking line.
+      if (relative == -King && board[target + step] != OffBoard) ++own[target + step];
+    }
+    return sum;
+  }
+
+  // Castling to target (two files from the king) over the king's step, which the caller
+  // found empty and safe; inner is the square just inside the rook's home.
+  Inline void TryCastle(int32_t target, int32_t inner, uint8_t kind) {
+    if (board[target] == 0 && theirs[target] == 0 && board[inner] == 0) Add(target, 0, kind);
+  }
+
+  // In the side to move's pass the opponent's attacks are all counted, so they tell
+  // check, safe steps and castling squares; in the opponent's pass there are none.
+  Inline int32_t KingRule() {
+    int32_t sum = PieceValue[King];
+    const int32_t attackers = Opponent ? 0 : theirs[origin];
+    const bool check = attackers > 0;
+    if (check) {
+      inCheck = true;
+      sum -= StyleWeight[King];
+      if (attackers > 1) sum -= DoubleCheckPenalty;
+    }
+    for (int32_t entry = 0; entry < 8; ++entry) {
+      const int32_t target = origin + dir[entry];
+      const TPiece piece = board[target];
+      if (piece == OffBoard) continue;
+      ++own[target];
+      const int32_t relative = piece * sign;
+      if (relative > 0) {
+        sum += StylePieceValue[relative];
+        continue;
+      }
+      if (!Opponent && theirs[target] > 0) {
+        if (relative < 0 && check) sum -= StylePieceValue[-relative];
+        continue;
+      }
+      Add(target, piece);
+      if (relative < 0 || check) continue;
+      sum += StyleWeight[King];
+      // Castling adds nothing but moves, so only a storing pass looks at it.
+      if (!Store) continue;
+      if (entry == stRight && CurPos.CastleRight[side][0] != 0)
+        TryCastle(target + dir[stRight], RookHome[side][0] - 1, mkCastleShort);
+      else if (entry == stLeft && CurPos.CastleRight[side][1] != 0)
+        TryCastle(target + dir[stLeft], RookHome[side][1] + 1, mkCastleLong);
+    }
+    return sum;
+  }
+
+  Inline int32_t PieceRule(int32_t code) {
+    if constexpr (Store) {
+      if (code < Pawn || code > King) return 0;
+      moverValue = PieceValue[code];
+      guardedQuiet = 127 - moverValue / 32;
+      freeQuiet = 127 - EdgeDistance[origin];
+      moveBase = uint64_t(origin) << 8 | uint64_t(uint8_t(mover)) << 24;
+    }
+    switch (code) {
+      case Pawn: return PawnRule();
+      case Knight: return KnightRule();
+      case Bishop: return SliderRule(Bishop, 0, 3);
+      case Rook: return SliderRule(Rook, 4, 7);
+      case Queen: return SliderRule(Queen, 0, 7);
+      case King: return KingRule();
+      default: return 0;
     }
   }
+
+  // Walks the side's pieces and publishes its flags; returns the side's sum, which
+  // wraps as a 16-bit value.
+  Inline int16_t Run() {
+    int32_t sum = 0;
+    if (CurPos.CastleRight[side][0] != 0) sum += ShortCastleBonus;
+    if (CurPos.CastleRight[side][1] != 0) sum += LongCastleBonus;
+    const TSquare* squares = PieceSquares[side];
+    const int32_t count = PieceCounts[side];
+    for (int32_t i = 0; i < count; ++i) {
+      origin = squares[side == 0 ? i : count - 1 - i];
+      mover = board[origin];
+      sum += PieceRule(mover * sign);
+    }
+    if (capture) CaptureFound[side] = CaptureRule;
+    if (kingCapture && GameOpt.NonRoyalKing == 0) KingAttacked[other] = 1;
+    if (inCheck) KingAttacked[side] = 1;
+    PromotionFlag[side] = promotion;
+    return static_cast<int16_t>(sum);
+  }
+};
+
+// Sorts the pieces of both sides out of the square list, without a branch per square.
+void FindPieces() {
+  const TPiece* board = CurPos.Board;
+  const int32_t squareCount = SquareCount;
+  int32_t white = 0, black = 0;
+  for (int32_t i = 0; i < squareCount; ++i) {
+    const TSquare sq = SquareList[i];
+    const TPiece piece = board[sq];
+    PieceSquares[0][white] = sq;
+    PieceSquares[1][black] = sq;
+    white += piece > 0;
+    black += piece < 0;
+  }
+  PieceCounts[0] = white;
+  PieceCounts[1] = black;
+}
+
+// Only the board's own squares are ever counted, so clearing them clears the counters;
+// after a change of board size the old board's squares are cleared once, whole.
+int32_t CountedFirst = 0, CountedLast = BoardBytes - 1;
+
+void ClearAttackCounts() {
+  if (CountedFirst != FirstSquare || CountedLast != LastSquare) {
+    std::memset(AttackCount, 0, sizeof AttackCount);
+    CountedFirst = FirstSquare;
+    CountedLast = LastSquare;
+    return;
+  }
+  const size_t span = static_cast<size_t>(LastSquare - FirstSquare + 1);
+  std::memset(AttackCount[0] + FirstSquare, 0, span);
+  std::memset(AttackCount[1] + FirstSquare, 0, span);
+}
+
+template <bool Store>
+int16_t RunMoverPass(int32_t side, TMove*& write) {
+  TPass<false, Store> pass(side);
+  const int16_t sum = pass.Run();
+  write = pass.write;
+  if (Store) MaxMoveScore = pass.maxScore;
   return sum;
-}
-
-// Castling to target (two files from the king) over the king's step, which the caller
-// found empty and safe; inner is the square just inside the rook's home.
-void TryCastle(int32_t target, int32_t inner, uint8_t kind) {
-  if (CurPos.Board[target] == 0 && AttackCount[Other][target] == 0 && CurPos.Board[inner] == 0)
-    AddMove(target, 0, kind);
-}
-
-// The opponent's attacks are all counted before the side to move's king is reached, so
-// they tell check, safe steps and castling squares.
-int32_t KingRule() {
-  const int16_t* dir = Dir;
-  const int32_t origin = Origin, sign = Sign, side = Side;
-  uint8_t* own = AttackCount[side];
-  const uint8_t* theirs = AttackCount[Other];
-  int32_t sum = PieceValue[King];
-  const int32_t attackers = theirs[origin];
-  const bool check = attackers > 0;
-  if (check) {
-    KingAttacked[side] = 1;
-    sum -= StyleWeight[King];
-    if (attackers > 1) sum -= DoubleCheckPenalty;
-  }
-  for (int32_t entry = 0; entry < 8; ++entry) {
-    const int32_t target = origin + dir[entry];
-    const TPiece piece = CurPos.Board[target];
-    if (piece == OffBoard) continue;
-    ++own[target];
-    const int32_t relative = piece * sign;
-    if (relative > 0) {
-      sum += StylePieceValue[relative];
-      continue;
-    }
-    if (theirs[target] > 0) {
-      if (relative < 0 && check) sum -= StylePieceValue[-relative];
-      continue;
-    }
-    AddMove(target, piece, mkNormal);
-    if (relative < 0 || check) continue;
-    sum += StyleWeight[King];
-    if (entry == stRight && CurPos.CastleRight[side][0] != 0)
-      TryCastle(target + dir[stRight], RookHome[side][0] - 1, mkCastleShort);
-    else if (entry == stLeft && CurPos.CastleRight[side][1] != 0)
-      TryCastle(target + dir[stLeft], RookHome[side][1] + 1, mkCastleLong);
-  }
-  return sum;
-}
-
-int32_t PieceRule(int32_t code) {
-  switch (code) {
-    case Pawn: return PawnRule();
-    case Knight: return KnightRule();
-    case Bishop: return SliderRule(Bishop, 0, 3);
-    case Rook: return SliderRule(Rook, 4, 7);
-    case Queen: return SliderRule(Queen, 0, 7);
-    case King: return KingRule();
-    default: return 0;
-  }
-}
-
-// One side's pass: its pieces in its own square order (side 1 walks the list backwards,
-// so both sides meet their pieces in the same pattern). Leaves the side's sum in SideScore.
-void RunPass(int32_t side) {
-  Side = side;
-  Other = side ^ 1;
-  Sign = side == 0 ? 1 : -1;
-  Dir = SideTables[side];
-  Write = MoveTop;
-  int32_t sum = 0;
-  if (CurPos.CastleRight[side][0] != 0) sum += ShortCastleBonus;
-  if (CurPos.CastleRight[side][1] != 0) sum += LongCastleBonus;
-  if (side == 0) {
-    for (int32_t i = 0; i < SquareCount; ++i) {
-      const TPiece piece = CurPos.Board[SquareList[i]];
-      if (piece <= 0) continue;
-      Origin = SquareList[i];
-      Mover = piece;
-      sum += PieceRule(piece);
-    }
-  } else {
-    for (int32_t i = SquareCount - 1; i >= 0; --i) {
-      const TPiece piece = CurPos.Board[SquareList[i]];
-      if (piece >= 0) continue;
-      Origin = SquareList[i];
-      Mover = piece;
-      sum += PieceRule(-piece);
-    }
-  }
-  // Sums wrap as 16-bit values.
-  SideScore = static_cast<int16_t>(sum);
 }
 
 }  // namespace
 
 void GenerateMoves() {
   MaxMoveScore = 0;
-  std::memset(AttackCount, 0, sizeof AttackCount);
-  CaptureFound[0] = CaptureFound[1] = 0;
-  PromotionFlag[0] = PromotionFlag[1] = 0;
+  ClearAttackCounts();
   KingAttacked[0] = KingAttacked[1] = 0;
+  CaptureFound[0] = CaptureFound[1] = 0;
+  FindPieces();
   const int32_t side = CurPos.SideToMove;
   // The opponent first, so that the side to move knows every square it attacks.
-  Storing = false;
-  RunPass(side ^ 1);
-  OppScore = SideScore;
-  Storing = EmitMoves != 0;
-  RunPass(side);
-  if (EmitMoves != 0) NumMoves = static_cast<int32_t>(Write - MoveTop);
+  OppScore = TPass<true, false>(side ^ 1).Run();
+  TMove* write = MoveTop;
+  SideScore = EmitMoves != 0 ? RunMoverPass<true>(side, write) : RunMoverPass<false>(side, write);
+  if (EmitMoves != 0) NumMoves = static_cast<int32_t>(write - MoveTop);
   // A list longer than the table earns the table's last bonus.
   const int32_t mobility = NumMoves < MobilityEntries ? NumMoves : MobilityEntries - 1;
   StaticEval = static_cast<int16_t>(SideScore - OppScore + MobilityBonus[mobility]);

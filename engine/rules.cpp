@@ -27,6 +27,82 @@ bool IsCastling(const TMove& move) {
   return move.Kind == mkCastleShort || move.Kind == mkCastleLong;
 }
 
+// The square of the side's king when it has exactly one, else 0.
+int32_t SoleKing(int32_t side) {
+  const TPiece king = side == 0 ? King : TPiece(-King);
+  int32_t found = 0;
+  int32_t count = 0;
+  for (int32_t i = 0; i < SquareCount; ++i) {
+    if (CurPos.Board[SquareList[i]] != king) continue;
+    found = SquareList[i];
+    ++count;
+  }
+  return count == 1 ? found : 0;
+}
+
+// Whether a piece of side `by` attacks sq on CurPos, exactly as the generator counts
+// attacks: pawns along their capture diagonals, knights, the king next to it, sliders
+// along an open line. For a side with one king this is the test generation's answer.
+bool Attacked(int32_t sq, int32_t by) {
+  const TPiece* board = CurPos.Board;
+  const int16_t* dir = SideTables[by];
+  const TPiece sign = by == 0 ? 1 : -1;
+  // The pawns that could capture on sq stand one capture step before it.
+  const TPiece pawn = sign * Pawn;
+  if (board[sq - dir[stCaptureL]] == pawn || board[sq - dir[stCaptureR]] == pawn) return true;
+  // Knight jumps come in opposite pairs, so the jumps from sq reach every knight that
+  // reaches sq.
+  const TPiece knight = sign * Knight;
+  for (int32_t entry = stKnight; entry < stKnight + 8; ++entry)
+    if (board[sq + dir[entry]] == knight) return true;
+  const TPiece king = sign * King, queen = sign * Queen;
+  for (int32_t entry = 0; entry < 8; ++entry) {
+    const int32_t step = dir[entry];
+    if (board[sq + step] == king) return true;
+    // Entries 0-3 are the diagonals, 4-7 the lines of the rook.
+    const TPiece slider = sign * (entry < stForward ? Bishop : Rook);
+    int32_t target = sq + step;
+    while (board[target] == 0) target += step;
+    if (board[target] == slider || board[target] == queen) return true;
+  }
+  return false;
+}
+
+// The test generation: only KingAttacked of the mover is wanted.
+bool ExposesKingByGeneration(int32_t side) {
+  EmitMoves = 0;
+  GenerateMoves();
+  EmitMoves = 1;
+  return KingAttacked[side] != 0;
+}
+
+// What a made move changes beyond the board and the captured counts.
+struct TUndo {
+  uint32_t HashLo, HashHi;
+  int32_t HalfMoveClock;
+  int32_t SideToMove;
+  uint8_t EpSquare;
+  uint8_t CastleRight[2][2];
+};
+
+TUndo SaveUndo() {
+  TUndo undo{CurPos.HashLo, CurPos.HashHi, CurPos.HalfMoveClock, CurPos.SideToMove,
+             CurPos.EpSquare, {}};
+  std::memcpy(undo.CastleRight, CurPos.CastleRight, sizeof undo.CastleRight);
+  return undo;
+}
+
+// Takes the move at CurMove back, leaving CurPos (and SideTable) as before it was made.
+void TakeBack(const TUndo& undo) {
+  if (CurPos.SideToMove != undo.SideToMove) SwitchSide();
+  UnmakeMove();
+  CurPos.HashLo = undo.HashLo;
+  CurPos.HashHi = undo.HashHi;
+  CurPos.HalfMoveClock = undo.HalfMoveClock;
+  CurPos.EpSquare = undo.EpSquare;
+  std::memcpy(CurPos.CastleRight, undo.CastleRight, sizeof undo.CastleRight);
+}
+
 }  // namespace
 
 void ResetRepetitions(TPosition& pos) {
@@ -49,13 +125,18 @@ int32_t RepetitionCount() {
 }
 
 void FilterLegalMoves(bool extras) {
-  const TPosition saved = CurPos;
+  const TUndo undo = SaveUndo();
   const int32_t side = CurPos.SideToMove;
   const uint8_t inCheck = KingAttacked[side];
   const bool withBook = extras && BookTable != nullptr;
   const int32_t count = NumMoves;
+  // With one king the test is a look from the king's square; otherwise (no king, or
+  // several in a position text) a test generation answers.
+  const int32_t king = SoleKing(side);
   TMove* write = MoveTop;
   int32_t kept = 0;
+  int32_t lastTested = -1;
+  TMove lastMove{};
   for (int32_t index = 0; index < count; ++index) {
     TMove* move = MoveTop + index;
     // Castling out of check is illegal, and the generator only checked the squares.
@@ -63,12 +144,14 @@ void FilterLegalMoves(bool extras) {
     CurMove = move;
     MakeMove();
     CurPos.EpSquare = 0;
-    // A test generation without storing: only KingAttacked of the mover is wanted.
-    EmitMoves = 0;
-    GenerateMoves();
-    EmitMoves = 1;
-    if (KingAttacked[side]) {
-      CopyPosition(saved, CurPos);
+    lastTested = index;
+    lastMove = *move;
+    const bool exposed =
+        king != 0 ? Attacked(move->Piece == TPiece(side == 0 ? King : -King) ? move->ToSq : king,
+                             side ^ 1)
+                  : ExposesKingByGeneration(side);
+    if (exposed) {
+      TakeBack(undo);
       continue;
     }
     if (withBook) {
@@ -79,11 +162,20 @@ void FilterLegalMoves(bool extras) {
       const TBookEntry* entry = FindBookEntry(CurPos);
       RootInfo[kept].BookWeight = entry != nullptr ? entry->Weight : 0;
     }
-    CopyPosition(saved, CurPos);
+    TakeBack(undo);
     if (write != move) *write = *move;
     ++write;
     if (extras) RootGenIndex[kept] = static_cast<uint16_t>(index);
     ++kept;
+  }
+  if (king != 0 && lastTested >= 0) {
+    // The generator's outputs are left as the last test generation left them.
+    CurMove = &lastMove;
+    MakeMove();
+    CurPos.EpSquare = 0;
+    ExposesKingByGeneration(side);
+    TakeBack(undo);
+    CurMove = MoveTop + lastTested;
   }
   NumMoves = kept;
   KingAttacked[side] = inCheck;

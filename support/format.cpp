@@ -1,5 +1,7 @@
 #include "support/format.h"
 
+#include <cstdint>
+
 #include "platform/platform.h"
 #include "support/strings.h"
 
@@ -127,6 +129,8 @@ std::string SizeToStr(int64_t bytes) {
 }
 
 std::string MsToStr(int64_t ms, TTimeDisplay display) {
+  // A hard limit from a clock that wrapped through the number reader can be negative.
+  if (ms < 0) return "-" + MsToStr(ms == INT64_MIN ? INT64_MAX : -ms, display);
   int64_t hours, minutes, seconds, millis;
   if (ms >= 4294967295000) {  // beyond what the 32-bit split can hold
     hours = 999, minutes = 59, seconds = 59, millis = 99;

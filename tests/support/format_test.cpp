@@ -101,6 +101,8 @@ TEST_F(FormatTest, MsToStr) {
       {86399999, tdDays, "23:59:59.999"},
       // From (2^32 - 1) s on the split saturates.
       {4294967295000, tdSeconds, "999:59:59.099"},
+      // A wrapped clock's negative limit reads as a signed duration, not as garbage.
+      {-57000, tdSeconds, "-57.000"},
   };
   for (const auto& c : cases) EXPECT_EQ(MsToStr(c.ms, c.display), c.want) << c.ms;
 
