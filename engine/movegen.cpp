@@ -132,7 +132,10 @@ struct TPass {
         if (OnPromotionRank(target)) AddPromotions(target, piece);
         else Add(target, piece);
         sum += StylePieceValue[-relative];
-      } else if (Store && piece == 0 && target == CurPos.EpSquare) {
+      } else if (Store && piece == 0 && target == CurPos.EpSquare &&
+                 board[target - dir[stForward]] * sign == -Pawn) {
+        // A position text may name an en-passant square with no pawn to take: such a
+        // "capture" could not be taken back exactly, so it is not offered.
         Add(target, 0, mkEnPassant);
       }
     }
@@ -196,8 +199,12 @@ struct TPass {
 
   // Castling to target (two files from the king) over the king's step, which the caller
   // found empty and safe; inner is the square just inside the rook's home.
-  Inline void TryCastle(int32_t target, int32_t inner, uint8_t kind) {
-    if (board[target] == 0 && theirs[target] == 0 && board[inner] == 0) Add(target, 0, kind);
+  // On boards of 4 to 6 files the king's target can be the rook's own square; a position
+  // text may give such a board castling rights, but the move cannot put both pieces
+  // where they belong, so it is not offered.
+  Inline void TryCastle(int32_t target, int32_t inner, int32_t rookHome, uint8_t kind) {
+    if (board[target] == 0 && theirs[target] == 0 && board[inner] == 0 && target != rookHome)
+      Add(target, 0, kind);
   }
 
   // In the side to move's pass the opponent's attacks are all counted, so they tell
@@ -231,9 +238,9 @@ struct TPass {
       // Castling adds nothing but moves, so only a storing pass looks at it.
       if (!Store) continue;
       if (entry == stRight && CurPos.CastleRight[side][0] != 0)
-        TryCastle(target + dir[stRight], RookHome[side][0] - 1, mkCastleShort);
+        TryCastle(target + dir[stRight], RookHome[side][0] - 1, RookHome[side][0], mkCastleShort);
       else if (entry == stLeft && CurPos.CastleRight[side][1] != 0)
-        TryCastle(target + dir[stLeft], RookHome[side][1] + 1, mkCastleLong);
+        TryCastle(target + dir[stLeft], RookHome[side][1] + 1, RookHome[side][1], mkCastleLong);
     }
     return sum;
   }

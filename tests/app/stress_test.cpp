@@ -4,11 +4,12 @@
 // exactly one "bestmove", each "isready" one "readyok", no line is garbled, and "quit"
 // (or the end of input) ends the process with exit code 0 at once.
 //
-// KPX_STRESS_COMMANDS sets the number of commands per session (default 700) and
+// KPX_STRESS_COMMANDS sets the number of commands per session (default 1500) and
 // KPX_STRESS_SEED the first seed, for longer or different runs.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <regex>
@@ -114,6 +115,8 @@ class Session {
     FinishSearch();
     CheckBalance();
     Quit();
+    std::printf("stress: %d commands, %d searches with %d bestmove lines, %d isready with %d readyok\n",
+                commands, goAccepted_, bestMoves_, readySent_, readySeen_);
   }
 
  private:
@@ -274,7 +277,7 @@ class Session {
 }  // namespace
 
 TEST(ProtocolStress, RandomInterleavingsKeepEveryAnswer) {
-  const int commands = EnvInt("KPX_STRESS_COMMANDS", 700);
+  const int commands = EnvInt("KPX_STRESS_COMMANDS", 1500);
   const uint32_t firstSeed = uint32_t(EnvInt("KPX_STRESS_SEED", 20261222));
   for (uint32_t s = 0; s < 4 && !HasFatalFailure(); ++s) {
     SCOPED_TRACE("seed " + std::to_string(firstSeed + s));

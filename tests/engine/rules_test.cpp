@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include <string>
@@ -197,4 +198,31 @@ TEST_F(LegalMoves, GamePositionsAreCountedWithTheSideToMove) {
   CopyPosition(start, CurPos);
   SwitchSide();
   EXPECT_EQ(RepetitionCount(), 0);
+}
+
+// A position text may name an en-passant square with no pawn to take, or give castling
+// rights on a board so narrow that the king would land on the rook's square. Neither
+// "move" is offered, and testing the others leaves the position exactly as it was.
+TEST_F(LegalMoves, ImpossibleEnPassantAndCastlingFromATextAreNotOffered) {
+  struct Case {
+    const char* fen;
+    const char* absent;
+    std::vector<std::string> present;
+  };
+  const Case cases[] = {
+      {"4k3/8/8/3P4/8/4K3/8/8 w - e6 0 1", "d5e6", {"e3d4", "e3f4", "d5d6"}},
+      {"3k2/6/6/6/6/3K2 w K - 0 1", "d1f1", {"d1e1", "d1c1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    Load(c.fen);
+    const TPosition before = CurPos;
+    Filter(true);
+    const std::vector<std::string> texts = Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), c.absent), 0);
+    for (const std::string& move : c.present)
+      EXPECT_EQ(std::count(texts.begin(), texts.end(), move), 1) << move;
+    EXPECT_EQ(std::memcmp(CurPos.Board, before.Board, sizeof before.Board), 0);
+    EXPECT_EQ(CurPos.HashLo, before.HashLo);
+  }
 }
