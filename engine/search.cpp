@@ -260,7 +260,7 @@ TChildStep NullChild(TNode& node) {
 TChildStep CommonSteps(const TNode& node) {
   const int32_t p = node.ply;
   const int32_t child = CurPos.SideToMove;
-  if (MaxMoveScore < 140 && CurPos.HalfMoveClock + 1 >= DrawPlyLimit) {
+  if (MaxMoveScore < 140 && int32_t(uint32_t(CurPos.HalfMoveClock) + 1u) >= DrawPlyLimit) {
     SetChildDraw(skMoveCountDraw, p);
     return csSettled;
   }
