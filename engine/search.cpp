@@ -260,7 +260,8 @@ TChildStep NullChild(TNode& node) {
 TChildStep CommonSteps(const TNode& node) {
   const int32_t p = node.ply;
   const int32_t child = CurPos.SideToMove;
-  if (MaxMoveScore < 140 && CurPos.HalfMoveClock + 1 >= DrawPlyLimit) {
+  // 64-bit: a position text may have set the clock to the largest 32-bit value.
+  if (MaxMoveScore < 140 && int64_t{CurPos.HalfMoveClock} + 1 >= DrawPlyLimit) {
     SetChildDraw(skMoveCountDraw, p);
     return csSettled;
   }
