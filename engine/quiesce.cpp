@@ -95,8 +95,12 @@ bool SelectiveCut(int32_t ply) {
 }
 
 bool LineRepetition(int32_t ply) {
+  // A node saves its key after its side switch, so the saved key holds the other side to
+  // move; taking the side key out again compares positions with the same side to move,
+  // which is what a repetition is.
+  const uint32_t lo = CurPos.HashLo ^ SideKey.Lo, hi = CurPos.HashHi ^ SideKey.Hi;
   for (int32_t i = 1; i < ply; ++i) {
-    if (KeyHistory[i].Lo == CurPos.HashLo && KeyHistory[i].Hi == CurPos.HashHi) return true;
+    if (KeyHistory[i].Lo == lo && KeyHistory[i].Hi == hi) return true;
   }
   return false;
 }

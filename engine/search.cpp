@@ -260,8 +260,7 @@ TChildStep NullChild(TNode& node) {
 TChildStep CommonSteps(const TNode& node) {
   const int32_t p = node.ply;
   const int32_t child = CurPos.SideToMove;
-  // 64-bit: a position text may have set the clock to the largest 32-bit value.
-  if (MaxMoveScore < 140 && int64_t{CurPos.HalfMoveClock} + 1 >= DrawPlyLimit) {
+  if (MaxMoveScore < 140 && int32_t(uint32_t(CurPos.HalfMoveClock) + 1u) >= DrawPlyLimit) {
     SetChildDraw(skMoveCountDraw, p);
     return csSettled;
   }

@@ -58,6 +58,31 @@ TEST(SearchResults, RepeatingAGamePositionScoresTheDrawScore) {
   EXPECT_TRUE(IsLegal(position, BestMove(lines)));
 }
 
+TEST(SearchResults, APerpetualCheckInsideTheLineScoresTheDrawScore) {
+  // Qe8+ Kh7 Qh5+ Kg8 Qe8+ brings back the position after the first check: a repetition
+  // within the searched line, which a draw score above the evaluation makes the choice.
+  EngineProcess engine;
+  Start(engine);
+  engine.Send("setoption name Draw Score value 500");
+  const Output lines =
+      Search(engine, "position fen 6k1/3Q2p1/8/8/8/8/rr3PPP/6K1 w - - 0 1", "go depth 7");
+  EXPECT_EQ(BestMove(lines), "d7e8");
+  const Output pv = PrincipalLines(lines);
+  ASSERT_FALSE(pv.empty());
+  EXPECT_NE(pv.back().find(" score cp 500 pv d7e8 g8h7 e8h5 h7g8 h5e8 "), std::string::npos)
+      << pv.back();
+}
+
+TEST(SearchResults, AHalfMoveClockAtTheTopOfItsRangeStillSearches) {
+  // The clock of a position text wraps through the number reader; the move-count draw
+  // test must not overflow on it (the sanitizer builds stop on signed overflow).
+  const std::string position = "position fen 4k3/8/8/8/8/8/8/R3K3 w - - 2147483646 1";
+  EngineProcess engine;
+  Start(engine);
+  const Output lines = Search(engine, position, "go depth 3");
+  EXPECT_TRUE(IsLegal(position, BestMove(lines))) << (lines.empty() ? "" : lines.back());
+}
+
 TEST(SearchResults, DepthSixReturnsALegalMoveFromManyPositions) {
   const char* const positions[] = {
       "position startpos",
