@@ -72,6 +72,7 @@ TEST(TableBounds, PositionsAtTheLimitsOfTheReaderAndTheRules) {
       "position fen 4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1",               // rights without rooks
       "position fen 4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1",               // an en-passant square without a pawn
       "position fen 4k3/8/8/8/8/8/8/4K2R w K - 2147483647 2147483647",
+      "position fen 4k3/8/8/8/8/8/8/4K2R w K - 2147483646 1",  // the largest clock after a move
       "position fen 4k3/8/8/8/8/8/8/4K2R w K - 4294967295 4294967295",
       "position startpos moves e3e4 e6e5 a1a1 h5h4 e2e4 d6d5",       // moves from empty squares
       "position startpos moves e1e8 e8e1 d1h5 h5f7",

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,8 +91,19 @@ int EnvInt(const char* name, int fallback) {
   return value && *value ? std::atoi(value) : fallback;
 }
 
-// A move in the engine's notation; ranks of large boards take two digits.
-const std::regex MoveText("0000|[a-w][0-9]{1,2}[a-w][0-9]{1,2}[pnbrqk]?");
+// A move in the engine's notation: "0000", or two squares (a file letter and a rank of
+// one or two digits on large boards) and perhaps a promotion letter.
+bool IsMoveText(const std::string& move) {
+  if (move == "0000") return true;
+  size_t i = 0;
+  for (int square = 0; square < 2; ++square) {
+    if (i >= move.size() || move[i] < 'a' || move[i] > 'w') return false;
+    size_t digits = 0;
+    for (++i; i < move.size() && move[i] >= '0' && move[i] <= '9'; ++i) ++digits;
+    if (digits < 1 || digits > 2) return false;
+  }
+  return i == move.size() || (i + 1 == move.size() && std::string("pnbrqk").find(move[i]) != std::string::npos);
+}
 
 bool StartsWith(const std::string& line, const std::string& prefix) {
   return line.compare(0, prefix.size(), prefix) == 0;
@@ -195,7 +205,7 @@ class Session {
     if (StartsWith(line, "bestmove ")) {
       ++bestMoves_;
       std::string move = line.substr(9);
-      EXPECT_TRUE(std::regex_match(move, MoveText)) << line;
+      EXPECT_TRUE(IsMoveText(move)) << line;
       EXPECT_LE(bestMoves_, goAccepted_) << "a bestmove without a go: " << line;
       if (bestMoves_ == goAccepted_) searching_ = infinite_ = false;
     } else if (StartsWith(line, "info depth ")) {

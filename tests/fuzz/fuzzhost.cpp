@@ -1,8 +1,11 @@
 #include "fuzzhost.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "app/commands.h"
 #include "app/searchjob.h"
@@ -26,6 +29,26 @@ namespace {
 // Room for one ply's moves in the perft lists; the generator drops what does not fit.
 constexpr int32_t PerftRoom = 4096;
 TMove PerftLists[2][PerftRoom];
+
+// A search still running after this long gets a "stop", as a GUI would send it: the first
+// iteration runs to its end whatever the limit, and on a board full of queens that can
+// take seconds.
+constexpr int64_t StopAfterMs = 2000;
+std::atomic<int64_t> SearchStartedMs{0};
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void Watchdog() {
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int64_t started = SearchStartedMs.load();
+    if (started != 0 && NowMs() - started > StopAfterMs) StopCode = 1;
+  }
+}
 
 constexpr uint8_t DepthCap = 3;
 constexpr uint8_t MatePliesCap = 4;
@@ -117,6 +140,7 @@ void FuzzHostInit() {
   OutputMuted = true;
   InitEngine();
   WriteFullBook();
+  std::thread(Watchdog).detach();
 }
 
 void FuzzHostReset() {
@@ -137,7 +161,9 @@ void FuzzHostCommand(std::string line) {
   HandleCommand(Bounded(line));
   if (GoMode == 2) {
     BoundLimits();
+    SearchStartedMs = NowMs();
     SearchJob();
+    SearchStartedMs = 0;
   }
   // "quit" ends this input's session; the next command finds the engine running again.
   Running = true;

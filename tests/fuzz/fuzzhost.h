@@ -13,7 +13,7 @@ void FuzzHostInit();
 // Before each input: idle flags, default options, no table, the 8 x 8 start position.
 void FuzzHostReset();
 // One command line through HandleCommand; a "go" it accepts runs as a bounded search job
-// at once. "quit" only ends the input's session, not the process.
+// at once, stopped after two seconds. "quit" only ends the input's session, not the process.
 void FuzzHostCommand(std::string line);
 // A "go" of the kind the selector byte picks: depth 2, nodes 2000, or a mate search in 1.
 void FuzzHostShallowGo(uint8_t selector);
