@@ -1,5 +1,6 @@
 #include "engine/movegen.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -34,7 +35,8 @@ static_assert(offsetof(TMove, Kind) == 5, "the record's byte layout");
 constexpr uint8_t PromotionKinds[] = {Queen, Rook, Bishop, Knight};
 
 // The squares of each side's pieces in the order the side visits them, found by one
-// sweep of the board per call (side 1 walks its list from the end).
+// sweep of the board per call. Side 1 visits the square list backwards, so its squares
+// are filled in from the end of its row.
 TSquare PieceSquares[2][BoardBytes];
 int32_t PieceCounts[2];
 
@@ -69,14 +71,17 @@ struct TPass {
   uint8_t maxScore = 0;
   TMove* write;
   TMove* end;
+  // The promotion rank; empty (first > last) when pawns may not promote.
+  int32_t promotionFirst, promotionLast;
 
   explicit TPass(int32_t s)
       : side(s), other(s ^ 1), sign(s == 0 ? 1 : -1), dir(SideTables[s]), board(CurPos.Board),
-        own(AttackCount[s]), theirs(AttackCount[s ^ 1]), write(MoveTop), end(MoveEnd) {}
+        own(AttackCount[s]), theirs(AttackCount[s ^ 1]), write(MoveTop), end(MoveEnd),
+        promotionFirst(GameOpt.PromotionAllowed != 0 ? dir[stPromotionFirst] : 1),
+        promotionLast(GameOpt.PromotionAllowed != 0 ? dir[stPromotionLast] : 0) {}
 
   Inline bool OnPromotionRank(int32_t sq) const {
-    return sq >= dir[stPromotionFirst] && sq <= dir[stPromotionLast] &&
-           GameOpt.PromotionAllowed != 0;
+    return sq >= promotionFirst && sq <= promotionLast;
   }
 
   // Scores the move from origin to target and stores it. The score is a byte: quiet
@@ -96,7 +101,7 @@ struct TPass {
     }
     if (kind != mkNormal && kind <= MaxPieceCode) score += (Value(kind) - moverValue) / 32;
     const auto byte = static_cast<uint8_t>(score);
-    if (byte > maxScore) maxScore = byte;
+    maxScore = std::max(maxScore, byte);
     // The record is written as one word rather than field by field.
     const uint64_t word = moveBase | byte | uint64_t(target) << 16 |
                           uint64_t(uint8_t(captured)) << 32 | uint64_t(kind) << 40;
@@ -270,10 +275,10 @@ struct TPass {
     int32_t sum = 0;
     if (CurPos.CastleRight[side][0] != 0) sum += ShortCastleBonus;
     if (CurPos.CastleRight[side][1] != 0) sum += LongCastleBonus;
-    const TSquare* squares = PieceSquares[side];
     const int32_t count = PieceCounts[side];
+    const TSquare* squares = PieceSquares[side] + (side == 0 ? 0 : BoardBytes - count);
     for (int32_t i = 0; i < count; ++i) {
-      origin = squares[side == 0 ? i : count - 1 - i];
+      origin = squares[i];
       mover = board[origin];
       sum += PieceRule(mover * sign);
     }
@@ -310,7 +315,7 @@ void FindPieces() {
       const TSquare sq = list[i];
       const TPiece piece = board[sq];
       PieceSquares[0][white] = sq;
-      PieceSquares[1][black] = sq;
+      PieceSquares[1][BoardBytes - 1 - black] = sq;
       white += piece > 0;
       black += piece < 0;
     }
