@@ -285,18 +285,35 @@ struct TPass {
   }
 };
 
+// Whether the width squares from first on hold no piece, read eight bytes at a time.
+bool RowEmpty(const TPiece* first, int32_t width) {
+  uint64_t bytes;
+  for (; width >= 8; width -= 8, first += 8) {
+    std::memcpy(&bytes, first, sizeof bytes);
+    if (bytes != 0) return false;
+  }
+  if (width == 0) return true;
+  std::memcpy(&bytes, first, sizeof bytes);  // the bytes past the rank are the board's too
+  return (bytes & ((uint64_t{1} << 8 * width) - 1)) == 0;
+}
+
 // Sorts the pieces of both sides out of the square list, without a branch per square.
+// The list runs rank by rank from the top, and a rank without pieces is passed at once.
 void FindPieces() {
   const TPiece* board = CurPos.Board;
-  const int32_t squareCount = SquareCount;
+  const int32_t width = MaxX + 1;
+  const TSquare* list = SquareList;
   int32_t white = 0, black = 0;
-  for (int32_t i = 0; i < squareCount; ++i) {
-    const TSquare sq = SquareList[i];
-    const TPiece piece = board[sq];
-    PieceSquares[0][white] = sq;
-    PieceSquares[1][black] = sq;
-    white += piece > 0;
-    black += piece < 0;
+  for (int32_t y = MaxY; y >= 0; --y, list += width) {
+    if (RowEmpty(board + SquareOf(0, y), width)) continue;
+    for (int32_t i = 0; i < width; ++i) {
+      const TSquare sq = list[i];
+      const TPiece piece = board[sq];
+      PieceSquares[0][white] = sq;
+      PieceSquares[1][black] = sq;
+      white += piece > 0;
+      black += piece < 0;
+    }
   }
   PieceCounts[0] = white;
   PieceCounts[1] = black;

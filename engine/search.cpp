@@ -41,6 +41,7 @@ struct TNode {
   bool found;
   bool searched;
   bool legalTried;  // a move of the node proved legal and was scored
+  bool exact;       // a legal move's score rose above the window's lower bound
   int32_t bestPos;
   int32_t halfMoveClock;
   uint8_t epSquare;
@@ -74,6 +75,7 @@ void EnterNode(TNode& node) {
   node.inCheck = KingAttacked[Mover()] != 0;
   node.cutoff = false;
   node.found = false;
+  node.exact = false;
   node.legalTried = false;
   node.bestPos = NullMovePos;
   const int32_t p = SearchPly + 1;
@@ -408,8 +410,13 @@ void NodeAfterChild(TNode& node, bool refuted) {
   if (node.move == nullptr || (v <= Alpha[p] && MoveIndex[p] != 0)) return;
   node.bestPos = MovePos[p];
   node.found = true;
-  // Under the child's key; a refuted move's score says nothing about its position.
-  if (!refuted) StoreHash(3, RemDepth[p], static_cast<uint16_t>(node.bestPos), v);
+  // The table takes scores as exact, so only a score inside the window goes in: a first
+  // move below alpha is only a bound (its child failed high), and a refuted move's score
+  // says nothing about its position. Stored under the child's key.
+  if (v > Alpha[p] && !refuted) {
+    node.exact = true;
+    StoreHash(3, RemDepth[p], static_cast<uint16_t>(node.bestPos), v);
+  }
   Alpha[p] = v;
   ResultKind[p] = ResultKind[p + 1];
   LineEnd[p] = LineEnd[p + 1];
@@ -561,7 +568,8 @@ void SearchNode() {
     if (StopCode == 0 && !node.cutoff) {
       if (p >= 2 && !node.legalTried) {
         ScoreWithoutLegalMove(node);  // and nothing goes into the table
-      } else if (node.found) {
+      } else if (node.exact) {
+        // Without a move above alpha the node's score is only an upper bound.
         StoreHash(3, RemDepth[p], static_cast<uint16_t>(node.bestPos), Alpha[p]);
       }
     }

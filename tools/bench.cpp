@@ -3,6 +3,9 @@
 // is the same in every run: it is the search's signature.
 //
 //   kpx-bench [--depth N] [--hash MB]
+//   kpx-bench --movetime MS [--hash MB]   each position for a fixed time (no signature:
+//                                        the nodes depend on the machine)
+//   kpx-bench --positions                 prints the positions, one per line
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +47,9 @@ constexpr const char* BenchPositions[] = {
 
 struct TBenchOptions {
   int32_t depth = DefaultDepth;
+  int32_t moveTime = 0;  // ms per position; 0 searches to the depth
   int32_t hashMb = 0;
+  bool listOnly = false;
 };
 
 bool ParseArguments(int argc, char** argv, TBenchOptions& options) {
@@ -52,8 +57,13 @@ bool ParseArguments(int argc, char** argv, TBenchOptions& options) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--depth") == 0 && hasValue) {
       options.depth = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--movetime") == 0 && hasValue) {
+      options.moveTime = std::atoi(argv[++i]);
+      if (options.moveTime < 1) return false;
     } else if (std::strcmp(argv[i], "--hash") == 0 && hasValue) {
       options.hashMb = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--positions") == 0) {
+      options.listOnly = true;
     } else {
       return false;
     }
@@ -81,11 +91,19 @@ void PrepareEngine(const TBenchOptions& options) {
 int main(int argc, char** argv) {
   TBenchOptions options;
   if (!ParseArguments(argc, argv, options)) {
-    std::fprintf(stderr, "usage: kpx-bench [--depth N] [--hash MB]\n");
+    std::fprintf(stderr,
+                 "usage: kpx-bench [--depth N | --movetime MS] [--hash MB]\n"
+                 "       kpx-bench --positions\n");
     return 2;
   }
+  if (options.listOnly) {
+    for (const char* fen : BenchPositions) std::printf("%s\n", fen);
+    return 0;
+  }
   PrepareEngine(options);
-  const std::string go = "go depth " + std::to_string(options.depth);
+  const std::string go = options.moveTime > 0
+                             ? "go movetime " + std::to_string(options.moveTime)
+                             : "go depth " + std::to_string(options.depth);
   int64_t totalNodes = 0;
   uint32_t totalMs = 0;
   int32_t number = 0;

@@ -83,6 +83,20 @@ TEST(SearchResults, AHalfMoveClockAtTheTopOfItsRangeStillSearches) {
   EXPECT_TRUE(IsLegal(position, BestMove(lines))) << (lines.empty() ? "" : lines.back());
 }
 
+TEST(SearchResults, TheTableKeepsTheSearchesChoice) {
+  // The table holds exact scores only: bounds stored as scores made every later root move
+  // "beat" the best by one point through the table and ended on a poor move.
+  const std::string position =
+      "position fen r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+  for (const char* hash : {"0", "16"}) {
+    EngineProcess engine;
+    Start(engine);
+    engine.Send(std::string("setoption name Hash value ") + hash);
+    const Output lines = Search(engine, position, "go depth 5");
+    EXPECT_EQ(BestMove(lines), "e2a6") << "Hash " << hash;
+  }
+}
+
 TEST(SearchResults, DepthSixReturnsALegalMoveFromManyPositions) {
   const char* const positions[] = {
       "position startpos",
