@@ -100,7 +100,17 @@ void ResizeHash(uint32_t requested) {
 
 void ClearHash() {
   const uint32_t t0 = platform::TickCount();
-  if (HashTable != nullptr) std::memset(HashTable, 0, size_t(HashAllocated) * EntryBytes);
+  if (HashTable != nullptr) {
+    // A fresh zeroed block costs no memory until it is used, where writing zeros would
+    // make every page of the old one resident; without one, the old block is zeroed.
+    void* fresh = std::calloc(HashAllocated, EntryBytes);
+    if (fresh != nullptr) {
+      std::free(HashTable);
+      HashTable = static_cast<THashEntry*>(fresh);
+    } else {
+      std::memset(HashTable, 0, size_t(HashAllocated) * EntryBytes);
+    }
+  }
   InfoString("Hash cleared at " + MsToStr(platform::TickCount() - t0, tdSeconds));
 }
 
