@@ -1,11 +1,14 @@
 // Positions and commands that reach the fixed limits of the engine's tables: boards at the
 // limits of the position reader, more moves than the root list holds, a game longer than
-// the repetition table, lines as long as the search goes, kings missing or doubled, moves
-// from empty squares and numbers that wrap. Each search must end with one legal
+// the repetition table, a book without an empty slot, lines as long as the search goes,
+// kings missing or doubled, moves from empty squares and numbers that wrap. Each search must end with one legal
 // "bestmove" (or "bestmove 0000" when there is no legal move); the sanitizer builds check
 // that no table is read or written outside its bounds on the way.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -150,4 +153,26 @@ TEST(TableBounds, IterationsAndLinesAsDeepAsTheSearchGoes) {
   ExpectLegalAnswer(engine, race, "go depth 3");
   engine.Send("quit");
   EXPECT_EQ(engine.WaitExit(10000), 0);
+}
+
+// A book whose every slot is taken by other positions: each probe of a root move's
+// position goes once round the table and finds nothing, and the engine searches.
+TEST(TableBounds, ABookWithoutAnEmptySlot) {
+  const std::string path = KPX_BUILD_DIR "/full-book-test.bin";
+  {
+    std::ofstream file(path, std::ios::binary);
+    for (uint32_t slot = 0; slot < 32768; ++slot) {
+      const uint32_t check = slot * 2654435761u + 1;
+      const unsigned char bytes[10] = {uint8_t(check), uint8_t(check >> 8), uint8_t(check >> 16),
+                                       uint8_t(check >> 24), 1, 0, 0, 0, 5, 0};
+      file.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    }
+  }
+  EngineProcess engine;
+  engine.Send("setoption name Book File value " + path);
+  ExpectLegalAnswer(engine, "position startpos", "go depth 2");
+  ExpectLegalAnswer(engine, "position startpos moves e2e4", "go wtime 2000 btime 2000");
+  engine.Send("quit");
+  EXPECT_EQ(engine.WaitExit(10000), 0);
+  std::remove(path.c_str());
 }
