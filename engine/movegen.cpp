@@ -43,7 +43,7 @@ int32_t PieceCounts[2];
 inline int32_t Value(int32_t code) { return PieceValue[code < 0 ? -code : code]; }
 
 // The pass's record must stay in registers: every rule is inlined into its walk.
-#define Inline [[gnu::always_inline]] inline
+#define KPX_INLINE [[gnu::always_inline]] inline
 
 // One side's walk over its pieces. The opponent's pass (Opponent) comes first: it stores
 // nothing and meets no attack of the side to move, which is not counted yet. The side to
@@ -80,14 +80,14 @@ struct TPass {
         promotionFirst(GameOpt.PromotionAllowed != 0 ? dir[stPromotionFirst] : 1),
         promotionLast(GameOpt.PromotionAllowed != 0 ? dir[stPromotionLast] : 0) {}
 
-  Inline bool OnPromotionRank(int32_t sq) const {
+  KPX_INLINE bool OnPromotionRank(int32_t sq) const {
     return sq >= promotionFirst && sq <= promotionLast;
   }
 
   // Scores the move from origin to target and stores it. The score is a byte: quiet
   // moves rank by safety and centralisation, captures by the victim and, when the target
   // is defended, by the exchange.
-  Inline void Record(int32_t target, TPiece captured, uint8_t kind) {
+  KPX_INLINE void Record(int32_t target, TPiece captured, uint8_t kind) {
     const int32_t defenders = theirs[target];
     int32_t score;
     if (captured == 0) {
@@ -110,7 +110,7 @@ struct TPass {
 
   // Notes a move from origin to target; only a storing pass keeps it, and only while
   // the list has room.
-  Inline void Add(int32_t target, TPiece captured, uint8_t kind = mkNormal) {
+  KPX_INLINE void Add(int32_t target, TPiece captured, uint8_t kind = mkNormal) {
     if (captured != 0) {
       capture = true;
       if (captured == King || captured == -King) kingCapture = true;
@@ -120,12 +120,12 @@ struct TPass {
     }
   }
 
-  Inline void AddPromotions(int32_t target, TPiece captured) {
+  KPX_INLINE void AddPromotions(int32_t target, TPiece captured) {
     promotion = PromotionBit;
     for (const uint8_t kind : PromotionKinds) Add(target, captured, kind);
   }
 
-  Inline int32_t PawnRule() {
+  KPX_INLINE int32_t PawnRule() {
     int32_t sum = PieceValue[Pawn];
     for (int32_t entry = stCaptureL; entry <= stCaptureR; ++entry) {
       const int32_t target = origin + dir[entry];
@@ -160,7 +160,7 @@ struct TPass {
     return sum + StyleWeight[Pawn];
   }
 
-  Inline int32_t KnightRule() {
+  KPX_INLINE int32_t KnightRule() {
     const int32_t weight = StyleWeight[Knight];
     int32_t sum = PieceValue[Knight];
     for (int32_t entry = stKnight; entry < stKnight + 8; ++entry) {
@@ -178,7 +178,7 @@ struct TPass {
 
   // Bishops, rooks and queens: the rays of side-table entries first..last. Each ray runs
   // over its empty squares in a loop of its own and ends on the first piece, if any.
-  Inline int32_t SliderRule(int32_t code, int32_t first, int32_t last) {
+  KPX_INLINE int32_t SliderRule(int32_t code, int32_t first, int32_t last) {
     const int32_t weight = StyleWeight[code];
     int32_t sum = PieceValue[code];
     for (int32_t entry = first; entry <= last; ++entry) {
@@ -207,14 +207,14 @@ struct TPass {
   // On boards of 4 to 6 files the king's target can be the rook's own square; a position
   // text may give such a board castling rights, but the move cannot put both pieces
   // where they belong, so it is not offered.
-  Inline void TryCastle(int32_t target, int32_t inner, int32_t rookHome, uint8_t kind) {
+  KPX_INLINE void TryCastle(int32_t target, int32_t inner, int32_t rookHome, uint8_t kind) {
     if (board[target] == 0 && theirs[target] == 0 && board[inner] == 0 && target != rookHome)
       Add(target, 0, kind);
   }
 
   // In the side to move's pass the opponent's attacks are all counted, so they tell
   // check, safe steps and castling squares; in the opponent's pass there are none.
-  Inline int32_t KingRule() {
+  KPX_INLINE int32_t KingRule() {
     int32_t sum = PieceValue[King];
     const int32_t attackers = Opponent ? 0 : theirs[origin];
     const bool check = attackers > 0;
@@ -250,7 +250,7 @@ struct TPass {
     return sum;
   }
 
-  Inline int32_t PieceRule(int32_t code) {
+  KPX_INLINE int32_t PieceRule(int32_t code) {
     if constexpr (Store) {
       if (code < Pawn || code > King) return 0;
       moverValue = PieceValue[code];
@@ -271,7 +271,7 @@ struct TPass {
 
   // Walks the side's pieces and publishes its flags; returns the side's sum, which
   // wraps as a 16-bit value.
-  Inline int16_t Run() {
+  KPX_INLINE int16_t Run() {
     int32_t sum = 0;
     if (CurPos.CastleRight[side][0] != 0) sum += ShortCastleBonus;
     if (CurPos.CastleRight[side][1] != 0) sum += LongCastleBonus;
@@ -289,6 +289,8 @@ struct TPass {
     return static_cast<int16_t>(sum);
   }
 };
+
+#undef KPX_INLINE
 
 // Whether the width squares from first on hold no piece, read eight bytes at a time.
 bool RowEmpty(const TPiece* first, int32_t width) {
