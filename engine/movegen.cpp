@@ -34,10 +34,10 @@ static_assert(offsetof(TMove, Kind) == 5, "the record's byte layout");
 // Promotion pieces, in the order they are stored.
 constexpr uint8_t PromotionKinds[] = {Queen, Rook, Bishop, Knight};
 
-// The squares of each side's pieces in the order the side visits them, found by one
-// sweep of the board per call. Side 1 visits the square list backwards, so its squares
-// are filled in from the end of its row.
-TSquare PieceSquares[2][BoardBytes];
+// The squares of each side's pieces in square-list order, found by one sweep of the board
+// per call (side 1 walks its row backwards). A rank is stored as one word, so each row
+// has room for a word past its last piece.
+TSquare PieceSquares[2][BoardBytes + 8];
 int32_t PieceCounts[2];
 
 inline int32_t Value(int32_t code) { return PieceValue[code < 0 ? -code : code]; }
@@ -275,10 +275,12 @@ struct TPass {
     int32_t sum = 0;
     if (CurPos.CastleRight[side][0] != 0) sum += ShortCastleBonus;
     if (CurPos.CastleRight[side][1] != 0) sum += LongCastleBonus;
+    // Side 1 meets its pieces in the reverse of the square list's order.
     const int32_t count = PieceCounts[side];
-    const TSquare* squares = PieceSquares[side] + (side == 0 ? 0 : BoardBytes - count);
-    for (int32_t i = 0; i < count; ++i) {
-      origin = squares[i];
+    const TSquare* next = side == 0 ? PieceSquares[0] : PieceSquares[1] + count - 1;
+    const int32_t stride = side == 0 ? 1 : -1;
+    for (int32_t i = 0; i < count; ++i, next += stride) {
+      origin = *next;
       mover = board[origin];
       sum += PieceRule(mover * sign);
     }
@@ -292,32 +294,78 @@ struct TPass {
 
 #undef KPX_INLINE
 
-// Whether the width squares from first on hold no piece, read eight bytes at a time.
-bool RowEmpty(const TPiece* first, int32_t width) {
-  uint64_t bytes;
-  for (; width >= 8; width -= 8, first += 8) {
-    std::memcpy(&bytes, first, sizeof bytes);
-    if (bytes != 0) return false;
+// Boards of up to eight files are swept a rank at a time. For each set of files of a
+// rank (bit x for file x), FilesInOrder gives those files in the order the square list
+// visits them, one per byte: [0] for the upper half of the board, [1] for the lower.
+constexpr int32_t WordFiles = 8;
+uint64_t FilesInOrder[2][256];
+uint8_t FileCount[256];
+int32_t OrderedFirst = 0, OrderedLast = 0;  // the board the tables were made for
+
+void BuildFileOrder() {
+  const int32_t width = MaxX + 1;
+  for (int32_t half = 0; half < 2; ++half) {
+    // The first rank of the half in the list: the top rank, or the one below the middle.
+    const int32_t y = half == 0 ? MaxY : (MaxY + 1) / 2 - 1;
+    const TSquare* rank = SquareList + (MaxY - y) * width;
+    for (int32_t files = 0; files < 256; ++files) {
+      uint64_t packed = 0;
+      int32_t n = 0;
+      for (int32_t i = 0; i < width; ++i) {
+        const int32_t x = rank[i] - SquareOf(0, y);
+        if ((files >> x & 1) != 0) packed |= uint64_t(x) << 8 * n++;
+      }
+      FilesInOrder[half][files] = packed;
+      FileCount[files] = uint8_t(n);
+    }
   }
-  if (width == 0) return true;
-  std::memcpy(&bytes, first, sizeof bytes);  // the bytes past the rank are the board's too
-  return (bytes & ((uint64_t{1} << 8 * width) - 1)) == 0;
+  OrderedFirst = FirstSquare;
+  OrderedLast = LastSquare;
 }
 
-// Sorts the pieces of both sides out of the square list, without a branch per square.
-// The list runs rank by rank from the top, and a rank without pieces is passed at once.
+// The top bit of each byte of x, as one bit per byte.
+inline uint32_t ByteSigns(uint64_t x) {
+  return uint32_t(((x & 0x8080808080808080) >> 7) * 0x0102040810204080 >> 56);
+}
+
+// Appends the pieces of the rank to both rows: the files of each side in list order,
+// moved onto the rank's squares by adding the rank's first square to every byte.
+void SweepRank(const TPiece* board, int32_t y, int32_t half, uint64_t fileMask,
+               int32_t& white, int32_t& black) {
+  const int32_t first = SquareOf(0, y);
+  uint64_t pieces;
+  std::memcpy(&pieces, board + first, sizeof pieces);  // past the rank: the board's guards
+  pieces &= fileMask;
+  if (pieces == 0) return;
+  const uint64_t occupied = ((pieces & 0x7F7F7F7F7F7F7F7F) + 0x7F7F7F7F7F7F7F7F) | pieces;
+  const uint32_t blackFiles = ByteSigns(pieces);
+  const uint32_t whiteFiles = ByteSigns(occupied) & ~blackFiles;
+  const uint64_t base = uint64_t(first) * 0x0101010101010101;
+  const uint64_t whiteSquares = FilesInOrder[half][whiteFiles] + base;
+  const uint64_t blackSquares = FilesInOrder[half][blackFiles] + base;
+  std::memcpy(PieceSquares[0] + white, &whiteSquares, sizeof whiteSquares);
+  std::memcpy(PieceSquares[1] + black, &blackSquares, sizeof blackSquares);
+  white += FileCount[whiteFiles];
+  black += FileCount[blackFiles];
+}
+
+// Sorts the pieces of both sides out of the square list, which runs rank by rank from
+// the top, without a branch per square.
 void FindPieces() {
   const TPiece* board = CurPos.Board;
   const int32_t width = MaxX + 1;
-  const TSquare* list = SquareList;
   int32_t white = 0, black = 0;
-  for (int32_t y = MaxY; y >= 0; --y, list += width) {
-    if (RowEmpty(board + SquareOf(0, y), width)) continue;
-    for (int32_t i = 0; i < width; ++i) {
-      const TSquare sq = list[i];
+  if (width <= WordFiles) {
+    if (OrderedFirst != FirstSquare || OrderedLast != LastSquare) BuildFileOrder();
+    const uint64_t fileMask = width == WordFiles ? ~uint64_t{0} : (uint64_t{1} << 8 * width) - 1;
+    for (int32_t y = MaxY; y >= 0; --y)
+      SweepRank(board, y, y >= (MaxY + 1) / 2 ? 0 : 1, fileMask, white, black);
+  } else {
+    for (int32_t i = 0; i < SquareCount; ++i) {
+      const TSquare sq = SquareList[i];
       const TPiece piece = board[sq];
       PieceSquares[0][white] = sq;
-      PieceSquares[1][BoardBytes - 1 - black] = sq;
+      PieceSquares[1][black] = sq;
       white += piece > 0;
       black += piece < 0;
     }
