@@ -193,6 +193,16 @@ TEST_F(Engine, OptionsSentDuringASearchActAfterItsBestmove) {
   EXPECT_NE(WithPrefix(lines, "info time").back().find(" hashfull "), std::string::npos);
 }
 
+TEST_F(Engine, StatisticsShowTheTableFillOnlyWithATable) {
+  Lines lines = Search("position startpos", "go depth 3");
+  for (const std::string& line : WithPrefix(lines, "info time"))
+    EXPECT_EQ(line.find("hashfull"), std::string::npos) << line;
+  engine.Send("setoption name Hash value 1");
+  lines = Search("position startpos", "go depth 3");
+  ASSERT_FALSE(WithPrefix(lines, "info time").empty());
+  EXPECT_NE(WithPrefix(lines, "info time").back().find(" hashfull "), std::string::npos);
+}
+
 TEST_F(Engine, EnPassantAfterADoubleStepOfTheMoveList) {
   // The double step d7d5 arrives through "moves"; e5d6 must be among the replies.
   Lines lines = Search("position startpos moves e2e4 a7a6 e4e5 d7d5", "go depth 1");
