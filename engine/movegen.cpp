@@ -385,7 +385,15 @@ void ClearAttackCounts() {
     CountedLast = LastSquare;
     return;
   }
+  // Up to 8 x 8 one clear of a fixed size does, running on into guard bytes (which are
+  // never counted): with its size known the compiler writes it out in place of a call.
+  constexpr size_t SmallSpan = 80;
   const size_t span = static_cast<size_t>(LastSquare - FirstSquare + 1);
+  if (span <= SmallSpan) {
+    std::memset(AttackCount[0] + FirstSquare, 0, SmallSpan);
+    std::memset(AttackCount[1] + FirstSquare, 0, SmallSpan);
+    return;
+  }
   std::memset(AttackCount[0] + FirstSquare, 0, span);
   std::memset(AttackCount[1] + FirstSquare, 0, span);
 }
