@@ -133,6 +133,7 @@ void FilterLegalMoves(bool extras) {
   // With one king the test is a look from the king's square; otherwise (no king, or
   // several in a position text) a test generation answers.
   const int32_t king = SoleKing(side);
+  const TPiece ownKing = side == 0 ? King : TPiece(-King);
   TMove* write = MoveTop;
   int32_t kept = 0;
   int32_t lastTested = -1;
@@ -146,10 +147,8 @@ void FilterLegalMoves(bool extras) {
     CurPos.EpSquare = 0;
     lastTested = index;
     lastMove = *move;
-    const bool exposed =
-        king != 0 ? Attacked(move->Piece == TPiece(side == 0 ? King : -King) ? move->ToSq : king,
-                             side ^ 1)
-                  : ExposesKingByGeneration(side);
+    const int32_t kingSquare = move->Piece == ownKing ? move->ToSq : king;
+    const bool exposed = king != 0 ? Attacked(kingSquare, side ^ 1) : ExposesKingByGeneration(side);
     if (exposed) {
       TakeBack(undo);
       continue;

@@ -152,6 +152,9 @@ TEST_F(LegalMoves, KeepsTheGeneratedOrderAndDropsMovesThatExposeTheKing) {
        {"h3c3", "d2e3", "d2c1", "d2d3", "d2c2", "d2e2", "d2d1"}, 1},
       {"4r1k1/8/8/8/8/8/4q3/4K3 w - - 0 1", {}, 1},   // mate
       {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", {}, 0},      // stalemate
+      // With two kings (a position text may have them) neither may be left attacked:
+      // the king on h1 may not move while the one on b1 is in check.
+      {"1r2k3/8/8/8/8/8/8/1K5K w - - 0 1", {"b1a2", "b1c2", "b1a1", "b1c1"}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
@@ -224,5 +227,40 @@ TEST_F(LegalMoves, ImpossibleEnPassantAndCastlingFromATextAreNotOffered) {
       EXPECT_EQ(std::count(texts.begin(), texts.end(), move), 1) << move;
     EXPECT_EQ(std::memcmp(CurPos.Board, before.Board, sizeof before.Board), 0);
     EXPECT_EQ(CurPos.HashLo, before.HashLo);
+  }
+}
+
+// The test of each move ends with the generator's outputs as a generation after the last
+// tested move left them, whichever way the filter tests: callers may read them.
+TEST_F(LegalMoves, GeneratorOutputsAreThoseOfTheLastTestGeneration) {
+  for (const char* fen : {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                          "1r2k3/8/8/8/8/8/8/1K5K w - - 0 1"}) {
+    SCOPED_TRACE(fen);
+    Load(fen);
+    Filter(false);
+    const int16_t side = SideScore, opp = OppScore, eval = StaticEval;
+    const uint8_t otherKing = KingAttacked[CurPos.SideToMove ^ 1], capture = HasCapture;
+    std::vector<uint8_t> attacks(&AttackCount[0][0], &AttackCount[0][0] + 2 * BoardBytes);
+    // Again by hand: the last move tested (castling is not tested in check) made, then
+    // a generation.
+    const TPosition before = CurPos;
+    MoveTop = RootList;
+    GenerateMoves();
+    const bool inCheck = KingAttacked[CurPos.SideToMove] != 0;
+    int32_t last = NumMoves - 1;
+    while (inCheck && (RootList[last].Kind == mkCastleShort || RootList[last].Kind == mkCastleLong))
+      --last;
+    CurMove = &RootList[last];
+    MakeMove();
+    CurPos.EpSquare = 0;
+    EmitMoves = 0;
+    GenerateMoves();
+    EmitMoves = 1;
+    EXPECT_EQ(SideScore, side);
+    EXPECT_EQ(OppScore, opp);
+    EXPECT_EQ(StaticEval, eval);
+    EXPECT_EQ(KingAttacked[before.SideToMove ^ 1], otherKing);
+    EXPECT_EQ(HasCapture, capture);
+    EXPECT_TRUE(std::equal(attacks.begin(), attacks.end(), &AttackCount[0][0]));
   }
 }
