@@ -106,4 +106,5 @@ peer_nps=$((peer_nodes * 1000 / (peer_ms > 0 ? peer_ms : 1)))
 echo "positions: ${#positions[@]}, ${movetime} ms each, ${rounds} round(s)${CPU:+, on cpu $CPU}"
 echo "kpx:      $kpx_nodes nodes in $kpx_ms ms = $kpx_nps nodes/s"
 echo "glaurung: $peer_nodes nodes in $peer_ms ms = $peer_nps nodes/s"
-awk -v a="$kpx_nps" -v b="$peer_nps" 'BEGIN { printf "ratio kpx/glaurung: %.2f\n", (b > 0 ? a / b : 0) }'
+# (A bare ">" in awk's printf arguments would redirect the output to a file.)
+awk -v a="$kpx_nps" -v b="$peer_nps" 'BEGIN { r = 0; if (b > 0) r = a / b; printf "ratio kpx/glaurung: %.2f\n", r }'
