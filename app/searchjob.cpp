@@ -52,12 +52,7 @@ void SearchJob() {
   bool rootMovesReady = false;
   try {
     FailAt(fpBeforeMoves);
-    CopyPosition(GamePos, CurPos);
-    MoveTop = RootList;
-    MoveEnd = RootList + MaxRootMoves;
-    GenerateMoves();
-    FilterLegalMoves(true);
-    RootMoveCount = NumMoves;
+    PrepareRootMoves(true);
     if (RootMoveCount > 0) {
       // Should the search fail before it orders the moves, a legal move is still named.
       RootOrder[0] = 0;

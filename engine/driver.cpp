@@ -10,6 +10,7 @@
 #include "engine/hash.h"
 #include "engine/movegen.h"
 #include "engine/options.h"
+#include "engine/rules.h"
 #include "engine/report.h"
 #include "engine/search.h"
 #include "engine/timecontrol.h"
@@ -128,6 +129,15 @@ void RunIterations() {
 }
 
 }  // namespace
+
+void PrepareRootMoves(bool extras) {
+  CopyPosition(GamePos, CurPos);
+  MoveTop = RootList;
+  MoveEnd = RootList + MaxRootMoves;
+  GenerateMoves();
+  FilterLegalMoves(extras);
+  RootMoveCount = NumMoves;
+}
 
 void RunSearch() {
   SearchPly = 0;

@@ -80,6 +80,10 @@ extern int32_t LastIterTime, PrevIterTime;
 extern int32_t PollCountdown, PollInterval;
 extern int32_t LastPoll;
 
+// The legal moves of GamePos in RootList, as every search starts from them: CurPos :=
+// GamePos, generation into the root list, the legality filter (with the book weights when
+// extras is set). Sets RootMoveCount.
+void PrepareRootMoves(bool extras);
 void RunSearch();
 void IterationCheck(int32_t mode);
 int64_t ForecastIteration();

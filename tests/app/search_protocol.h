@@ -94,18 +94,12 @@ inline Output LegalMoves(const std::string& positionCommand) {
     InitColourNames();
     ResetOptions();
     InitOptionNames();
+    NewGame();
     return true;
   }();
   (void)ready;
-  GameOpt.BoardWidth = 8;  // "startpos" is the start position of the current board size
-  GameOpt.BoardHeight = 8;
-  NewGame();
   HandleCommand(positionCommand);
-  CopyPosition(GamePos, CurPos);
-  MoveTop = RootList;
-  MoveEnd = RootList + MaxRootMoves;
-  GenerateMoves();
-  FilterLegalMoves(false);
+  PrepareRootMoves(false);
   Output moves;
   for (int32_t i = 0; i < NumMoves; ++i) moves.push_back(MoveToText(RootList[i]));
   return moves;

@@ -164,12 +164,7 @@ TEST_F(Search, QuiescenceThresholdRisesFourPerPlyBelowTheHorizon) {
 TEST_F(Search, AChildWhoseListWouldNotFitTheMoveStackBecomesALeaf) {
   HandleCommand("position startpos");
   HandleCommand("go depth 3");
-  CopyPosition(GamePos, CurPos);
-  MoveTop = RootList;
-  MoveEnd = RootList + MaxRootMoves;
-  GenerateMoves();
-  FilterLegalMoves(true);
-  RootMoveCount = NumMoves;
+  PrepareRootMoves(true);
   // Room for the root list and half a list more.
   MoveTop = MoveStack + MoveStackMoves - RootMoveCount - 10;
   RunSearch();
