@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -90,17 +89,6 @@ uint32_t TickCount() {
 uint64_t HighResolutionCounter() {
   using namespace std::chrono;
   return uint64_t(duration_cast<nanoseconds>(high_resolution_clock::now().time_since_epoch()).count());
-}
-
-bool ReadConsoleLine(std::string& line) {
-  if (!std::getline(std::cin, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
-
-void WriteConsoleBytes(const std::string& bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  std::fflush(stdout);
 }
 
 void LockOutput() { OutputMutex.lock(); }

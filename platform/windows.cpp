@@ -13,7 +13,6 @@
 #include <io.h>
 
 #include <cstdio>
-#include <iostream>
 #include <system_error>
 
 namespace platform {
@@ -88,17 +87,6 @@ uint64_t HighResolutionCounter() {
   LARGE_INTEGER counter;
   QueryPerformanceCounter(&counter);
   return static_cast<uint64_t>(counter.QuadPart);
-}
-
-bool ReadConsoleLine(std::string& line) {
-  if (!std::getline(std::cin, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
-
-void WriteConsoleBytes(const std::string& bytes) {
-  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  std::fflush(stdout);
 }
 
 void LockOutput() { EnterCriticalSection(&OutputSection()); }
