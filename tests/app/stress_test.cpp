@@ -39,6 +39,11 @@ const std::vector<std::string> GoodPositions = {
     "position fen rnbqkb1r/pp1p1ppp/5n2/2pPp3/8/8/PPP1PPPP/RNBQKBNR w KQkq e6 0 4 moves d5e6",
 };
 
+// Positions whose search cannot end by itself within this test's time: an infinite search
+// still stops on its own when it finds a mate or its tree runs out, which an endgame can
+// do within seconds; then a "go" sent to be ignored would be accepted.
+const std::vector<std::string> OpenPositions(GoodPositions.begin(), GoodPositions.begin() + 4);
+
 const std::vector<std::string> OddPositions = {
     "position fen 4k3/1P6/8/8/8/8/6p1/4K3 w - - 0 1 moves b7b8q g2g1n",
     "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",            // stalemate: bestmove 0000
@@ -162,7 +167,7 @@ class Session {
     }
     // An infinite search ends only by "stop": the position is one with a real tree, so
     // that the "go" and "position" commands sent meanwhile are ignored for sure.
-    Send(PickFrom(GoodPositions));
+    Send(PickFrom(OpenPositions));
     Send(Pick(2) ? "go infinite" : "go wtime 10 btime 10 infinite");
     StartSearch(true);
     return 2;
@@ -187,6 +192,8 @@ class Session {
       std::string line = PickFrom(OtherCommands);
       if (StartsWith(line, "go")) line = "isready";
       Send(line);
+      // The search may be over any moment now: no more "go" that it should ignore.
+      if (line == "stop" || line == "exit") infinite_ = infiniteRunning_ = false;
     }
     if (!infinite_ && Clock::now() - searchStart_ > std::chrono::milliseconds(SearchStopAfterMs))
       Send("stop");
