@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "board_fixture.h"
+
 #include <string>
 #include <vector>
 
@@ -31,13 +33,7 @@ class Generator : public ::testing::Test {
     InitEvalTables();
   }
 
-  static void Load(const std::string& fen) {
-    int32_t pos = 1;
-    std::string messages;
-    ReadPositionText(fen, pos, messages);
-    ASSERT_EQ(messages, "") << fen;
-    CopyPosition(FenPos, CurPos);
-  }
+  static void Load(const std::string& fen) { ASSERT_EQ(SetUpPosition(fen), "") << fen; }
 
   // Generates into List, with a marked guard zone after room records.
   void Generate(int32_t room = ListRoom) {

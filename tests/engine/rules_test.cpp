@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "board_fixture.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -96,13 +98,7 @@ class LegalMoves : public ::testing::Test {
     NewGame();
   }
 
-  static void Load(const std::string& fen) {
-    int32_t pos = 1;
-    std::string messages;
-    ReadPositionText(fen, pos, messages);
-    ASSERT_EQ(messages, "") << fen;
-    CopyPosition(FenPos, CurPos);
-  }
+  static void Load(const std::string& fen) { ASSERT_EQ(SetUpPosition(fen), "") << fen; }
 
   // The root's way: generate into the root list, then keep the legal moves.
   static void Filter(bool extras) {
