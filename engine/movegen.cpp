@@ -16,6 +16,7 @@ uint8_t KingAttacked[2];
 uint8_t HasCapture;
 uint8_t HasPromotion;
 int16_t SideScore, OppScore, StaticEval;
+TSquare KingSquare[2];
 uint8_t EmitMoves = 1;
 uint8_t CaptureRule = 1;
 TMove* MoveEnd = nullptr;
@@ -69,6 +70,8 @@ struct TPass {
   bool inCheck = false;
   uint8_t promotion = 0;
   uint8_t maxScore = 0;
+  int32_t kings = 0;
+  int32_t kingSquare = 0;
   TMove* write;
   TMove* end;
   // The promotion rank; empty (first > last) when pawns may not promote.
@@ -215,6 +218,8 @@ struct TPass {
   // In the side to move's pass the opponent's attacks are all counted, so they tell
   // check, safe steps and castling squares; in the opponent's pass there are none.
   KPX_INLINE int32_t KingRule() {
+    ++kings;
+    kingSquare = origin;
     int32_t sum = PieceValue[King];
     const int32_t attackers = Opponent ? 0 : theirs[origin];
     const bool check = attackers > 0;
@@ -288,6 +293,7 @@ struct TPass {
     if (kingCapture && GameOpt.NonRoyalKing == 0) KingAttacked[other] = 1;
     if (inCheck) KingAttacked[side] = 1;
     PromotionFlag[side] = promotion;
+    KingSquare[side] = static_cast<TSquare>(kings == 1 ? kingSquare : 0);
     return static_cast<int16_t>(sum);
   }
 };

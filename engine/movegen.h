@@ -13,6 +13,7 @@ extern uint8_t KingAttacked[2];
 extern uint8_t HasCapture;
 extern uint8_t HasPromotion;
 extern int16_t SideScore, OppScore, StaticEval;
+extern TSquare KingSquare[2];  // the side's king when it has exactly one, else 0
 extern uint8_t EmitMoves;     // store the side to move's moves (1) or only evaluate (0)
 extern uint8_t CaptureRule;   // value CaptureFound takes on a capture (1 for chess)
 

@@ -30,6 +30,7 @@ struct TReplayState {
   uint8_t MaxScore;
   uint8_t Attacks[2][BoardBytes];
   uint8_t Captures[2], Promotions[2], KingInCheck[2];
+  TSquare Kings[2];
   uint8_t AnyCapture, AnyPromotion, Emit, Rule;
   int16_t Side0, Side1, Eval;
 };
@@ -45,6 +46,7 @@ void SaveReplayState(TReplayState& s) {
   std::memcpy(s.Captures, CaptureFound, sizeof(CaptureFound));
   std::memcpy(s.Promotions, PromotionFlag, sizeof(PromotionFlag));
   std::memcpy(s.KingInCheck, KingAttacked, sizeof(KingAttacked));
+  std::memcpy(s.Kings, KingSquare, sizeof(KingSquare));
   s.AnyCapture = HasCapture;
   s.AnyPromotion = HasPromotion;
   s.Emit = EmitMoves;
@@ -65,6 +67,7 @@ void RestoreReplayState(const TReplayState& s) {
   std::memcpy(CaptureFound, s.Captures, sizeof(CaptureFound));
   std::memcpy(PromotionFlag, s.Promotions, sizeof(PromotionFlag));
   std::memcpy(KingAttacked, s.KingInCheck, sizeof(KingAttacked));
+  std::memcpy(KingSquare, s.Kings, sizeof(KingSquare));
   HasCapture = s.AnyCapture;
   HasPromotion = s.AnyPromotion;
   EmitMoves = s.Emit;

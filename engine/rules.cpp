@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "book/book.h"
+#include "engine/attacks.h"
 #include "engine/driver.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
@@ -38,34 +39,6 @@ int32_t SoleKing(int32_t side) {
     ++count;
   }
   return count == 1 ? found : 0;
-}
-
-// Whether a piece of side `by` attacks sq on CurPos, exactly as the generator counts
-// attacks: pawns along their capture diagonals, knights, the king next to it, sliders
-// along an open line. For a side with one king this is the test generation's answer.
-bool Attacked(int32_t sq, int32_t by) {
-  const TPiece* board = CurPos.Board;
-  const int16_t* dir = SideTables[by];
-  const TPiece sign = by == 0 ? 1 : -1;
-  // The pawns that could capture on sq stand one capture step before it.
-  const TPiece pawn = sign * Pawn;
-  if (board[sq - dir[stCaptureL]] == pawn || board[sq - dir[stCaptureR]] == pawn) return true;
-  // Knight jumps come in opposite pairs, so the jumps from sq reach every knight that
-  // reaches sq.
-  const TPiece knight = sign * Knight;
-  for (int32_t entry = stKnight; entry < stKnight + 8; ++entry)
-    if (board[sq + dir[entry]] == knight) return true;
-  const TPiece king = sign * King, queen = sign * Queen;
-  for (int32_t entry = 0; entry < 8; ++entry) {
-    const int32_t step = dir[entry];
-    if (board[sq + step] == king) return true;
-    // Entries 0-3 are the diagonals, 4-7 the lines of the rook.
-    const TPiece slider = sign * (entry < stForward ? Bishop : Rook);
-    int32_t target = sq + step;
-    while (board[target] == 0) target += step;
-    if (board[target] == slider || board[target] == queen) return true;
-  }
-  return false;
 }
 
 // The test generation: only KingAttacked of the mover is wanted.

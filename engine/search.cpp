@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/attacks.h"
 #include "engine/driver.h"
 #include "engine/flags.h"
 #include "engine/hash.h"
@@ -37,6 +38,7 @@ struct TNode {
   TMove* listBase;
   TMove* move;       // the move being searched; nullptr while the null move is tried
   bool inCheck;     // the node's side to move, from the generation of its position
+  int32_t moverKing;  // the sole king of the node's side to move, else 0 (and at the root)
   bool cutoff;
   bool found;
   bool searched;
@@ -72,13 +74,15 @@ void CopyMoveRecord(uint8_t (&dst)[32], const TMove* move) {
 
 void EnterNode(TNode& node) {
   SwitchSide();  // a move made now yields the child position, side and key included
+  const int32_t p = SearchPly + 1;
   node.inCheck = KingAttacked[Mover()] != 0;
+  // At the root the generator's outputs may be those of the legality filter's last test.
+  node.moverKing = p >= 2 ? KingSquare[Mover()] : 0;
   node.cutoff = false;
   node.found = false;
   node.exact = false;
   node.legalTried = false;
   node.bestPos = NullMovePos;
-  const int32_t p = SearchPly + 1;
   node.ply = p;
   SearchPly = p;
   node.listBase = MoveTop;
@@ -182,6 +186,18 @@ bool ReportMove(const TNode& node) {
 
 // ---- Steps before the recursion ----------------------------------------------------
 
+// Whether the node's move left the mover's king where a pawn, knight or slider of the
+// child can capture it. The child's generation would say so through KingAttacked, and
+// nothing else of it is used for such a child, so a look from the king's square stands
+// in for most of those generations. A king next to the king is left to the generation,
+// which allows that capture only when the square is not defended.
+bool KingLeftToAPiece(const TNode& node) {
+  if (node.moverKing == 0 || GameOpt.NonRoyalKing != 0) return false;
+  const TPiece king = Mover() == 0 ? King : TPiece(-King);
+  const int32_t square = node.move->Piece == king ? node.move->ToSq : node.moverKing;
+  return AttackedByPiece(square, CurPos.SideToMove);
+}
+
 // R1 to R7 for a real move.
 TChildStep RealChild(TNode& node) {
   const int32_t p = node.ply;
@@ -214,9 +230,10 @@ TChildStep RealChild(TNode& node) {
     PV[p + 1][0] = move;
     return csSettled;
   }
-  const bool complete = GenerateChild();
-  EvalHistory[p + 1] = StaticEval;
-  if (KingAttacked[Mover()] != 0) {
+  const bool exposed = KingLeftToAPiece(node);
+  const bool complete = exposed || GenerateChild();
+  if (!exposed) EvalHistory[p + 1] = StaticEval;
+  if (exposed || KingAttacked[Mover()] != 0) {
     // The move left the mover's king capturable. A quiescence node near the root
     // drops it; elsewhere it is refuted by the king capture.
     if (p <= 2 && QThreshold[p] != 0) return csDropped;

@@ -89,6 +89,16 @@ TEST_F(Search, MatesAndStalematesAreScoredByTheirPly) {
   }
 }
 
+// Below the root a move that leaves the king to a pawn, knight or slider is refuted
+// without the child's generation; a king that steps out of check must be looked at on
+// its new square, not on the one it left.
+TEST_F(Search, ACheckedKingThatStepsAsideIsNotMated) {
+  Run("position fen 4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "go depth 2");
+  const int32_t r = Root("a1a8");
+  ASSERT_GE(r, 0);
+  EXPECT_LT(RootScore[r], MateThreshold);
+}
+
 TEST_F(Search, AMateInOneEndsTheSearchWithTheMatingMove) {
   Run("position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "go depth 5");
   EXPECT_EQ(Best(), "d1d8");
