@@ -1,5 +1,7 @@
 #include "engine/attacks.h"
 
+#include <cstdlib>
+
 #include "engine/position.h"
 
 bool AttackedByPiece(int32_t sq, int32_t by) {
@@ -24,6 +26,19 @@ bool AttackedByPiece(int32_t sq, int32_t by) {
     if (board[target] == slider || board[target] == queen) return true;
   }
   return false;
+}
+
+bool AttackedThrough(int32_t sq, int32_t through, int32_t by) {
+  const int32_t dx = SquareXY[through].X - SquareXY[sq].X;
+  const int32_t dy = SquareXY[through].Y - SquareXY[sq].Y;
+  const bool straight = dx == 0 || dy == 0;
+  if (!straight && std::abs(dx) != std::abs(dy)) return false;
+  const int32_t step = (dx > 0) - (dx < 0) + ((dy > 0) - (dy < 0)) * RowStride;
+  const TPiece* board = CurPos.Board;
+  int32_t target = sq + step;
+  while (board[target] == 0) target += step;
+  const TPiece sign = by == 0 ? 1 : -1;
+  return board[target] == sign * Queen || board[target] == sign * (straight ? Rook : Bishop);
 }
 
 bool Attacked(int32_t sq, int32_t by) {

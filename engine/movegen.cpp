@@ -51,9 +51,9 @@ inline int32_t Value(int32_t code) { return PieceValue[code < 0 ? -code : code];
 // move's pass stores its moves when Store is set. Everything a pass uses lives in this
 // record, a local of the pass, so that the byte stores into the attack counts (which may
 // alias anything) do not force the registers back to memory.
-template <bool Opponent, bool Store>
+template <bool Opponent, bool Store, int32_t Side>
 struct TPass {
-  int32_t side, other, sign;
+  static constexpr int32_t side = Side, other = Side ^ 1, sign = Side == 0 ? 1 : -1;
   const int16_t* dir;
   const TPiece* board;
   uint8_t* own;              // AttackCount[side]
@@ -77,9 +77,9 @@ struct TPass {
   // The promotion rank; empty (first > last) when pawns may not promote.
   int32_t promotionFirst, promotionLast;
 
-  explicit TPass(int32_t s)
-      : side(s), other(s ^ 1), sign(s == 0 ? 1 : -1), dir(SideTables[s]), board(CurPos.Board),
-        own(AttackCount[s]), theirs(AttackCount[s ^ 1]), write(MoveTop), end(MoveEnd),
+  TPass()
+      : dir(SideTables[Side]), board(CurPos.Board),
+        own(AttackCount[Side]), theirs(AttackCount[Side ^ 1]), write(MoveTop), end(MoveEnd),
         promotionFirst(GameOpt.PromotionAllowed != 0 ? dir[stPromotionFirst] : 1),
         promotionLast(GameOpt.PromotionAllowed != 0 ? dir[stPromotionLast] : 0) {}
 
@@ -404,13 +404,22 @@ void ClearAttackCounts() {
   std::memset(AttackCount[1] + FirstSquare, 0, span);
 }
 
-template <bool Store>
-int16_t RunMoverPass(int32_t side, TMove*& write) {
-  TPass<false, Store> pass(side);
+template <bool Store, int32_t Side>
+int16_t RunMoverPass(TMove*& write) {
+  TPass<false, Store, Side> pass;
   const int16_t sum = pass.Run();
   write = pass.write;
   if (Store) MaxMoveScore = pass.maxScore;
   return sum;
+}
+
+template <int32_t Side>
+void RunPasses() {
+  // The opponent first, so that the side to move knows every square it attacks.
+  OppScore = TPass<true, false, Side ^ 1>().Run();
+  TMove* write = MoveTop;
+  SideScore = EmitMoves != 0 ? RunMoverPass<true, Side>(write) : RunMoverPass<false, Side>(write);
+  if (EmitMoves != 0) NumMoves = static_cast<int32_t>(write - MoveTop);
 }
 
 }  // namespace
@@ -422,11 +431,8 @@ void GenerateMoves() {
   CaptureFound[0] = CaptureFound[1] = 0;
   FindPieces();
   const int32_t side = CurPos.SideToMove;
-  // The opponent first, so that the side to move knows every square it attacks.
-  OppScore = TPass<true, false>(side ^ 1).Run();
-  TMove* write = MoveTop;
-  SideScore = EmitMoves != 0 ? RunMoverPass<true>(side, write) : RunMoverPass<false>(side, write);
-  if (EmitMoves != 0) NumMoves = static_cast<int32_t>(write - MoveTop);
+  if (side == 0) RunPasses<0>();
+  else RunPasses<1>();
   // A list longer than the table earns the table's last bonus.
   const int32_t mobility = NumMoves < MobilityEntries ? NumMoves : MobilityEntries - 1;
   StaticEval = static_cast<int16_t>(SideScore - OppScore + MobilityBonus[mobility]);

@@ -193,9 +193,12 @@ bool ReportMove(const TNode& node) {
 // which allows that capture only when the square is not defended.
 bool KingLeftToAPiece(const TNode& node) {
   if (node.moverKing == 0 || GameOpt.NonRoyalKing != 0) return false;
-  const TPiece king = Mover() == 0 ? King : TPiece(-King);
-  const int32_t square = node.move->Piece == king ? node.move->ToSq : node.moverKing;
-  return AttackedByPiece(square, CurPos.SideToMove);
+  const TMove& move = *node.move;
+  const int32_t by = CurPos.SideToMove;
+  if (move.Piece == (Mover() == 0 ? King : TPiece(-King))) return AttackedByPiece(move.ToSq, by);
+  if (node.inCheck || move.Kind == mkEnPassant) return AttackedByPiece(node.moverKing, by);
+  // Nothing attacked the king before the move: only the line the piece left can be open.
+  return AttackedThrough(node.moverKing, move.FromSq, by);
 }
 
 // R1 to R7 for a real move.
