@@ -48,10 +48,11 @@ inline int32_t Value(int32_t code) { return PieceValue[code < 0 ? -code : code];
 
 // One side's walk over its pieces. The opponent's pass (Opponent) comes first: it stores
 // nothing and meets no attack of the side to move, which is not counted yet. The side to
-// move's pass stores its moves when Store is set. Everything a pass uses lives in this
+// move's pass stores its moves when Store is set, and counts its attacks when Counted is
+// (the search reads only the opponent's counts). Everything a pass uses lives in this
 // record, a local of the pass, so that the byte stores into the attack counts (which may
 // alias anything) do not force the registers back to memory.
-template <bool Opponent, bool Store, int32_t Side>
+template <bool Opponent, bool Store, int32_t Side, bool Counted = true>
 struct TPass {
   static constexpr int32_t side = Side, other = Side ^ 1, sign = Side == 0 ? 1 : -1;
   const int16_t* dir;
@@ -82,6 +83,10 @@ struct TPass {
         own(AttackCount[Side]), theirs(AttackCount[Side ^ 1]), write(MoveTop), end(MoveEnd),
         promotionFirst(GameOpt.PromotionAllowed != 0 ? dir[stPromotionFirst] : 1),
         promotionLast(GameOpt.PromotionAllowed != 0 ? dir[stPromotionLast] : 0) {}
+
+  KPX_INLINE void Count(int32_t sq) {
+    if constexpr (Opponent || Counted) ++own[sq];
+  }
 
   KPX_INLINE bool OnPromotionRank(int32_t sq) const {
     return sq >= promotionFirst && sq <= promotionLast;
@@ -134,7 +139,7 @@ struct TPass {
       const int32_t target = origin + dir[entry];
       const TPiece piece = board[target];
       if (piece == OffBoard) continue;
-      ++own[target];
+      Count(target);
       const int32_t relative = piece * sign;
       if (relative < 0) {
         if (OnPromotionRank(target)) AddPromotions(target, piece);
@@ -170,7 +175,7 @@ struct TPass {
       const int32_t target = origin + dir[entry];
       const TPiece piece = board[target];
       if (piece == OffBoard) continue;
-      ++own[target];
+      Count(target);
       const int32_t relative = piece * sign;
       if (relative > 0) continue;
       sum += relative < 0 ? StylePieceValue[-relative] : weight;
@@ -189,18 +194,18 @@ struct TPass {
       int32_t target = origin + step;
       TPiece piece;
       for (; (piece = board[target]) == 0; target += step) {
-        ++own[target];
+        Count(target);
         Add(target, 0);
         sum += weight;
       }
       if (piece == OffBoard) continue;
-      ++own[target];
+      Count(target);
       const int32_t relative = piece * sign;
       if (relative > 0) continue;
       Add(target, piece);
       sum += StylePieceValue[-relative];
       // The x-ray square: a checked king may not step back along the checking line.
-      if (relative == -King && board[target + step] != OffBoard) ++own[target + step];
+      if (relative == -King && board[target + step] != OffBoard) Count(target + step);
     }
     return sum;
   }
@@ -232,7 +237,7 @@ struct TPass {
       const int32_t target = origin + dir[entry];
       const TPiece piece = board[target];
       if (piece == OffBoard) continue;
-      ++own[target];
+      Count(target);
       const int32_t relative = piece * sign;
       if (relative > 0) {
         sum += StylePieceValue[relative];
@@ -404,41 +409,47 @@ void ClearAttackCounts() {
   std::memset(AttackCount[1] + FirstSquare, 0, span);
 }
 
-template <bool Store, int32_t Side>
+template <bool Store, int32_t Side, bool Counted>
 int16_t RunMoverPass(TMove*& write) {
-  TPass<false, Store, Side> pass;
+  TPass<false, Store, Side, Counted> pass;
   const int16_t sum = pass.Run();
   write = pass.write;
   if (Store) MaxMoveScore = pass.maxScore;
   return sum;
 }
 
-template <int32_t Side>
+template <int32_t Side, bool Counted>
 void RunPasses() {
   // The opponent first, so that the side to move knows every square it attacks.
   OppScore = TPass<true, false, Side ^ 1>().Run();
   TMove* write = MoveTop;
-  SideScore = EmitMoves != 0 ? RunMoverPass<true, Side>(write) : RunMoverPass<false, Side>(write);
+  SideScore = EmitMoves != 0 ? RunMoverPass<true, Side, Counted>(write)
+                             : RunMoverPass<false, Side, Counted>(write);
   if (EmitMoves != 0) NumMoves = static_cast<int32_t>(write - MoveTop);
 }
 
-}  // namespace
-
-void GenerateMoves() {
+template <bool Counted>
+void Generate() {
   MaxMoveScore = 0;
   ClearAttackCounts();
   KingAttacked[0] = KingAttacked[1] = 0;
   CaptureFound[0] = CaptureFound[1] = 0;
   FindPieces();
   const int32_t side = CurPos.SideToMove;
-  if (side == 0) RunPasses<0>();
-  else RunPasses<1>();
+  if (side == 0) RunPasses<0, Counted>();
+  else RunPasses<1, Counted>();
   // A list longer than the table earns the table's last bonus.
   const int32_t mobility = NumMoves < MobilityEntries ? NumMoves : MobilityEntries - 1;
   StaticEval = static_cast<int16_t>(SideScore - OppScore + MobilityBonus[mobility]);
   HasCapture = CaptureFound[side];
   HasPromotion = PromotionFlag[side];
 }
+
+}  // namespace
+
+void GenerateMoves() { Generate<true>(); }
+
+void GenerateForSearch() { Generate<false>(); }
 
 bool InPromotionZone(int32_t sq) {
   return sq >= SideTable[stPromotionFirst] && sq <= SideTable[stPromotionLast] &&

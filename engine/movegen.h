@@ -31,5 +31,8 @@ constexpr uint8_t PromotionBit = 2;
 // sides' attacks, notices checks, captures and promotions, and evaluates the position
 // (SideScore, OppScore, StaticEval). CurPos and SideTable are unchanged on return.
 void GenerateMoves();
+// GenerateMoves for the search, which never reads the side to move's attack counts:
+// those are left as they were; every other output is the same.
+void GenerateForSearch();
 // Whether sq lies on the promotion rank of the side to move.
 bool InPromotionZone(int32_t sq);

@@ -61,7 +61,7 @@ inline int32_t Mover() { return CurPos.SideToMove ^ 1; }  // inside a node the s
 // Generates the child's moves at MoveTop. False: the list filled the rest of the move
 // stack, where the generator drops what does not fit, so it may be incomplete.
 bool GenerateChild() {
-  GenerateMoves();
+  GenerateForSearch();
   return NumMoves < MoveEnd - MoveTop;
 }
 
@@ -395,7 +395,7 @@ bool SearchChild(TNode& node) {
     if (StopCode != 0) return false;
     const int32_t v = Wrap16(-Alpha[p + 1]);
     if (v > Alpha[p] && v < Beta[p]) {
-      GenerateMoves();  // the zero-window search overwrote the child's generator outputs
+      GenerateForSearch();  // the zero-window search overwrote the child's generator outputs
       SetWindow(p + 1, -Beta[p], -Alpha[p]);
       SearchNode();
     }
@@ -492,7 +492,7 @@ bool RootAfterChild(const TNode& node) {
     }
     if (node.searched && bound != 0) {
       if (mateSearch) break;
-      GenerateMoves();
+      GenerateForSearch();
       MoveCount[2] = static_cast<uint16_t>(NumMoves);
       if (bound == 1) {
         SetWindow(1, v, ScoreInfinite);

@@ -2,6 +2,7 @@
 
 #include "board_fixture.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -327,4 +328,34 @@ TEST_F(Generator, NeverStoresBeyondTheRoomItIsGiven) {
   EXPECT_EQ(NumMoves, ListRoom);
   EXPECT_TRUE(Untouched(ListRoom, ListRoom + GuardRoom));
   EXPECT_EQ(StaticEval, static_cast<int16_t>(SideScore - OppScore + MobilityBonus[511]));
+}
+
+TEST_F(Generator, TheSearchsGenerationDiffersOnlyInTheMoversAttackCounts) {
+  const char* const positions[] = {
+      StartFen,
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
+      "4k3/1P6/8/3pP3/8/8/6p1/R3K2R w KQ d6 0 1",
+  };
+  for (const char* fen : positions) {
+    Load(fen);
+    Generate();
+    const std::vector<TMove> moves(List, List + NumMoves);
+    const int32_t side = CurPos.SideToMove;
+    std::vector<uint8_t> theirs(AttackCount[side ^ 1], AttackCount[side ^ 1] + BoardBytes);
+    const int16_t eval = StaticEval, own = SideScore, opp = OppScore;
+    const uint8_t maxScore = MaxMoveScore, check = KingAttacked[side];
+    for (TMove& move : List) move = Marker;
+    GenerateForSearch();
+    ASSERT_EQ(NumMoves, static_cast<int32_t>(moves.size())) << fen;
+    for (int32_t i = 0; i < NumMoves; ++i)
+      EXPECT_EQ(std::memcmp(&List[i], &moves[i], sizeof(TMove)), 0) << fen << " move " << i;
+    EXPECT_EQ(std::vector<uint8_t>(AttackCount[side ^ 1], AttackCount[side ^ 1] + BoardBytes),
+              theirs) << fen;
+    EXPECT_EQ(StaticEval, eval);
+    EXPECT_EQ(SideScore, own);
+    EXPECT_EQ(OppScore, opp);
+    EXPECT_EQ(MaxMoveScore, maxScore);
+    EXPECT_EQ(KingAttacked[side], check);
+  }
 }
