@@ -6,7 +6,9 @@
 #include <cstring>
 #include <iterator>
 
+#include "engine/boardbits.h"
 #include "engine/eval.h"
+#include "engine/opponentpass.h"
 
 uint8_t MaxMoveScore;
 uint8_t AttackCount[2][BoardBytes];
@@ -23,8 +25,6 @@ TMove* MoveEnd = nullptr;
 
 namespace {
 
-constexpr int32_t ShortCastleBonus = 10;    // for keeping the right to castle short
-constexpr int32_t LongCastleBonus = 7;
 constexpr int32_t DoubleCheckPenalty = 270;
 constexpr int32_t MobilityEntries = std::size(MobilityBonus);
 // Move records are composed as little-endian words: Score in the low byte, then FromSq,
@@ -40,6 +40,7 @@ constexpr uint8_t PromotionKinds[] = {Queen, Rook, Bishop, Knight};
 // has room for a word past its last piece.
 TSquare PieceSquares[2][BoardBytes + 8];
 int32_t PieceCounts[2];
+TBitboard Occupied[2];  // each side's pieces, when the board is 8 x 8
 
 inline int32_t Value(int32_t code) { return PieceValue[code < 0 ? -code : code]; }
 
@@ -341,8 +342,9 @@ inline uint32_t ByteSigns(uint64_t x) {
 
 // Appends the pieces of the rank to both rows: the files of each side in list order,
 // moved onto the rank's squares by adding the rank's first square to every byte.
+// Also collects each side's files as bitboards, which mean something on an 8 x 8 board.
 void SweepRank(const TPiece* board, int32_t y, int32_t half, uint64_t fileMask,
-               int32_t& white, int32_t& black) {
+               int32_t& white, int32_t& black, TBitboard (&sides)[2]) {
   const int32_t first = SquareOf(0, y);
   uint64_t pieces;
   std::memcpy(&pieces, board + first, sizeof pieces);  // past the rank: the board's guards
@@ -358,6 +360,8 @@ void SweepRank(const TPiece* board, int32_t y, int32_t half, uint64_t fileMask,
   std::memcpy(PieceSquares[1] + black, &blackSquares, sizeof blackSquares);
   white += FileCount[whiteFiles];
   black += FileCount[blackFiles];
+  sides[0] |= TBitboard{whiteFiles} << (8 * y & 63);
+  sides[1] |= TBitboard{blackFiles} << (8 * y & 63);
 }
 
 // Sorts the pieces of both sides out of the square list, which runs rank by rank from
@@ -366,11 +370,12 @@ void FindPieces() {
   const TPiece* board = CurPos.Board;
   const int32_t width = MaxX + 1;
   int32_t white = 0, black = 0;
+  TBitboard occupied[2] = {0, 0};
   if (width <= WordFiles) {
     if (OrderedFirst != FirstSquare || OrderedLast != LastSquare) BuildFileOrder();
     const uint64_t fileMask = width == WordFiles ? ~uint64_t{0} : (uint64_t{1} << 8 * width) - 1;
     for (int32_t y = MaxY; y >= 0; --y)
-      SweepRank(board, y, y >= (MaxY + 1) / 2 ? 0 : 1, fileMask, white, black);
+      SweepRank(board, y, y >= (MaxY + 1) / 2 ? 0 : 1, fileMask, white, black, occupied);
   } else {
     for (int32_t i = 0; i < SquareCount; ++i) {
       const TSquare sq = SquareList[i];
@@ -383,6 +388,8 @@ void FindPieces() {
   }
   PieceCounts[0] = white;
   PieceCounts[1] = black;
+  Occupied[0] = occupied[0];
+  Occupied[1] = occupied[1];
 }
 
 // Only the board's own squares are ever counted, so clearing them clears the counters;
@@ -421,7 +428,10 @@ int16_t RunMoverPass(TMove*& write) {
 template <int32_t Side, bool Counted>
 void RunPasses() {
   // The opponent first, so that the side to move knows every square it attacks.
-  OppScore = TPass<true, false, Side ^ 1>().Run();
+  constexpr int32_t Other = Side ^ 1;
+  OppScore = BoardFitsBits()
+                 ? OpponentPassBits(Other, PieceSquares[Other], PieceCounts[Other], Occupied)
+                 : TPass<true, false, Other>().Run();
   TMove* write = MoveTop;
   SideScore = EmitMoves != 0 ? RunMoverPass<true, Side, Counted>(write)
                              : RunMoverPass<false, Side, Counted>(write);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/driver.h"
+#include "engine/boardbits.h"
 #include "engine/eval.h"
 #include "engine/movegen.h"
 #include "engine/position.h"
@@ -127,6 +128,7 @@ void NewGame() {
   BuildSideTables();
   SwitchSide();
   SwitchSide();
+  PrepareBoardBits();
 
   MovesToGoCap = DrawPlyLimit * 3 / 4;
   MaxGamePly = 511;

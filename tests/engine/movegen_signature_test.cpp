@@ -86,4 +86,28 @@ TEST(GeneratorDigest, ThePerftSuitesTreesKeepTheirDigest) {
   EXPECT_EQ(digest.value, 10801136475463558738u);
 }
 
+// Boards the suite never shows: several kings or none, crowds of queens and knights,
+// pawns on their first and last ranks, checks along several lines, a bare ep square.
+TEST(GeneratorDigest, OddBoardsKeepTheirDigest) {
+  const char* const positions[] = {
+      "K7/8/8/8/8/8/8/K6k w - - 0 1",
+      "8/8/8/8/8/8/8/8 w - - 0 1",
+      "QQQQQQQQ/QQQQQQQQ/8/8/8/8/qqqqqqqq/qqqqqqqk w - - 0 1",
+      "NNNNNNNN/NNNNNNNN/8/3k4/8/8/nnnnnnnn/nnnnnnnK b - - 0 1",
+      "P6p/8/8/8/8/8/8/p6P w - - 0 1",
+      "3rk3/8/8/8/1b6/8/3K4/3R4 w - - 0 1",
+      "4k3/8/8/3P4/8/4K3/8/8 w - e6 0 1",
+      "r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 0 1",
+  };
+  std::vector<TMove> stack(static_cast<size_t>(PlyRoom) * (TreeDepth + 1));
+  TDigest digest;
+  for (const char* fen : positions) {
+    StartChess();
+    SetUpPosition(fen);
+    Walk(stack, 0, 2, digest);
+  }
+  EXPECT_EQ(digest.nodes, 10516u);
+  EXPECT_EQ(digest.value, 435273315084201898u);
+}
+
 }  // namespace

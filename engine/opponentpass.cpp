@@ -1,0 +1,160 @@
+#include "engine/opponentpass.h"
+
+#include <array>
+#include <cstring>
+
+#include "engine/eval.h"
+#include "engine/movegen.h"
+
+namespace {
+
+// Byte k of Spread[i] is bit k of i: one rank of a bitboard spread over eight counters.
+constexpr std::array<uint64_t, 256> Spread = [] {
+  std::array<uint64_t, 256> spread{};
+  for (uint32_t i = 0; i < 256; ++i)
+    for (uint32_t k = 0; k < 8; ++k) spread[i] |= uint64_t((i >> k) & 1) << (8 * k);
+  return spread;
+}();
+
+// The attack counts of one side as bit planes: bit j of a square's count lies in plane j.
+// A square has at most 16 attackers of one side (one along each of the eight lines, the
+// square behind a checked king among them, and eight knights), so five planes hold it.
+struct TCounts {
+  TBitboard planes[5] = {};
+
+  // One more attack on each square of targets.
+  void Add(TBitboard targets) {
+    for (TBitboard& plane : planes) {
+      const TBitboard carry = plane & targets;
+      plane ^= targets;
+      targets = carry;
+    }
+  }
+
+  // Writes the counts into the byte counters of the board, a rank at a time. The upper
+  // planes are mostly empty: a square seldom has four attackers.
+  void Store(uint8_t* counts) const {
+    uint64_t ranks[8] = {};
+    for (int32_t j = 0; j < 5; ++j) {
+      const TBitboard plane = planes[j];
+      if (j >= 2 && plane == 0) continue;
+      for (int32_t y = 0; y < 8; ++y) ranks[y] += Spread[(plane >> (8 * y)) & 0xFF] << j;
+    }
+    for (int32_t y = 0; y < 8; ++y) std::memcpy(counts + BitSquare[y * 8], &ranks[y], sizeof ranks[y]);
+  }
+};
+
+struct TBitPass {
+  const TPiece* board = CurPos.Board;
+  int32_t sign;
+  TBitboard own, enemy, empty;
+  int32_t sum = 0;
+  bool capture = false;
+  bool kingCapture = false;
+  uint8_t promotion = 0;
+  TCounts counts;
+
+  TBitPass(int32_t side, const TBitboard occupied[2])
+      : sign(side == 0 ? 1 : -1), own(occupied[side]), enemy(occupied[side ^ 1]),
+        empty(~(occupied[0] | occupied[1])) {}
+
+  // The enemy pieces among targets are captures, each worth its style value as a threat
+  // when scored; returns those that are kings.
+  TBitboard Captures(TBitboard targets, bool scored) {
+    TBitboard kings = 0;
+    for (TBitboard hits = targets & enemy; hits != 0; hits &= hits - 1) {
+      const int32_t b = LowestBit(hits);
+      const int32_t code = board[BitSquare[b]] * -sign;
+      capture = true;
+      if (scored) sum += StylePieceValue[code];
+      if (code == King) kings |= TBitboard{1} << b;
+    }
+    if (kings != 0) kingCapture = true;
+    return kings;
+  }
+
+  void Pawns(const TPawnBits& pawn, TBitboard pawns) {
+    sum += PieceValue[Pawn] * BitCount(pawns);
+    for (int32_t i = 0; i < 2; ++i) {
+      const TBitboard targets = ShiftBits(pawns, pawn.captureX[i], pawn.captureY[i]);
+      counts.Add(targets);
+      if ((targets & enemy & pawn.promotion) != 0) promotion = PromotionBit;
+      Captures(targets, true);
+    }
+    // Steps forward attack nothing; a step onto the last rank is worth two pawns.
+    const TBitboard steps = ShiftBits(pawns, 0, pawn.forwardY) & empty;
+    const TBitboard promoting = steps & pawn.promotion;
+    if (promoting != 0) promotion = PromotionBit;
+    const TBitboard plain = steps & ~pawn.promotion;
+    const TBitboard doubles = ShiftBits(plain & pawn.doubleStep, 0, pawn.forwardY) & empty;
+    sum += StyleWeight[Pawn] * (BitCount(plain) + BitCount(doubles)) +
+           2 * PieceValue[Pawn] * BitCount(promoting);
+  }
+
+  // A knight's, bishop's, rook's or queen's targets: threats on the enemies among them
+  // and mobility on the empty ones.
+  TBitboard Targets(int32_t code, TBitboard targets) {
+    counts.Add(targets);
+    sum += PieceValue[code] + StyleWeight[code] * BitCount(targets & empty);
+    return Captures(targets, true);
+  }
+
+  void Slider(int32_t code, int32_t from, TBitboard targets) {
+    // The square behind a king in check: the king may not step back along the line.
+    for (TBitboard kings = Targets(code, targets); kings != 0; kings &= kings - 1) {
+      const int32_t behind = Beyond[from][LowestBit(kings)];
+      if (behind != NoBit) counts.Add(TBitboard{1} << behind);
+    }
+  }
+
+  // With no attack of the other side counted yet, every empty neighbour is safe and the
+  // king is never in check here. Own neighbours are its shelter; captures score nothing.
+  void KingAt(int32_t from) {
+    const TBitboard targets = KingTargets[from];
+    counts.Add(targets);
+    sum += PieceValue[King] + StyleWeight[King] * BitCount(targets & empty);
+    for (TBitboard shelter = targets & own; shelter != 0; shelter &= shelter - 1)
+      sum += StylePieceValue[board[BitSquare[LowestBit(shelter)]] * sign];
+    Captures(targets, false);
+  }
+};
+
+}  // namespace
+
+int16_t OpponentPassBits(int32_t side, const TSquare* squares, int32_t count,
+                         const TBitboard occupied[2]) {
+  TBitPass pass(side, occupied);
+  // The pieces sorted by kind, so that each kind is handled without asking again.
+  TBitboard kinds[King + 1] = {};
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t code = pass.board[squares[i]] * pass.sign;
+    if (code >= Pawn && code <= King) kinds[code] |= TBitboard{1} << SquareBit[squares[i]];
+  }
+  if (CurPos.CastleRight[side][0] != 0) pass.sum += ShortCastleBonus;
+  if (CurPos.CastleRight[side][1] != 0) pass.sum += LongCastleBonus;
+  pass.Pawns(PawnBits[side], kinds[Pawn]);
+  const TBitboard occupiedAll = occupied[0] | occupied[1];
+  for (TBitboard b = kinds[Knight]; b != 0; b &= b - 1)
+    pass.Targets(Knight, KnightTargets[LowestBit(b)]);
+  for (TBitboard b = kinds[Bishop]; b != 0; b &= b - 1) {
+    const int32_t from = LowestBit(b);
+    pass.Slider(Bishop, from, SliderTargets<true>(from, occupiedAll));
+  }
+  for (TBitboard b = kinds[Rook]; b != 0; b &= b - 1) {
+    const int32_t from = LowestBit(b);
+    pass.Slider(Rook, from, SliderTargets<false>(from, occupiedAll));
+  }
+  for (TBitboard b = kinds[Queen]; b != 0; b &= b - 1) {
+    const int32_t from = LowestBit(b);
+    pass.Slider(Queen, from,
+                SliderTargets<true>(from, occupiedAll) | SliderTargets<false>(from, occupiedAll));
+  }
+  for (TBitboard b = kinds[King]; b != 0; b &= b - 1) pass.KingAt(LowestBit(b));
+
+  pass.counts.Store(AttackCount[side]);
+  if (pass.capture) CaptureFound[side] = CaptureRule;
+  if (pass.kingCapture && GameOpt.NonRoyalKing == 0) KingAttacked[side ^ 1] = 1;
+  PromotionFlag[side] = pass.promotion;
+  KingSquare[side] = BitCount(kinds[King]) == 1 ? BitSquare[LowestBit(kinds[King])] : 0;
+  return static_cast<int16_t>(pass.sum);
+}

@@ -1,0 +1,17 @@
+// The generator's first pass, for the opponent of the side to move, on an 8 x 8 board with
+// bitboards. That pass stores no move and meets no attack of the other side, so the order
+// in which it visits the pieces does not matter: everything it yields is a count, a sum
+// or a flag. This version takes each piece's targets as a set instead of square by square
+// and yields exactly what the square-by-square pass does.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/boardbits.h"
+
+// Runs the pass for `side`, whose pieces stand on the `count` squares given, with the
+// board's pieces of each side in `occupied`: fills AttackCount[side] on every board
+// square, CaptureFound[side], PromotionFlag[side], KingSquare[side], sets
+// KingAttacked[side ^ 1] when a piece of side can capture a king, and returns side's sum.
+int16_t OpponentPassBits(int32_t side, const TSquare* squares, int32_t count,
+                         const TBitboard occupied[2]);
