@@ -1,48 +1,11 @@
 #include "engine/opponentpass.h"
 
-#include <array>
 #include <cstring>
 
 #include "engine/eval.h"
 #include "engine/movegen.h"
 
 namespace {
-
-// Byte k of Spread[i] is bit k of i: one rank of a bitboard spread over eight counters.
-constexpr std::array<uint64_t, 256> Spread = [] {
-  std::array<uint64_t, 256> spread{};
-  for (uint32_t i = 0; i < 256; ++i)
-    for (uint32_t k = 0; k < 8; ++k) spread[i] |= uint64_t((i >> k) & 1) << (8 * k);
-  return spread;
-}();
-
-// The attack counts of one side as bit planes: bit j of a square's count lies in plane j.
-// A square has at most 16 attackers of one side (one along each of the eight lines, the
-// square behind a checked king among them, and eight knights), so five planes hold it.
-struct TCounts {
-  TBitboard planes[5] = {};
-
-  // One more attack on each square of targets.
-  void Add(TBitboard targets) {
-    for (TBitboard& plane : planes) {
-      const TBitboard carry = plane & targets;
-      plane ^= targets;
-      targets = carry;
-    }
-  }
-
-  // Writes the counts into the byte counters of the board, a rank at a time. The upper
-  // planes are mostly empty: a square seldom has four attackers.
-  void Store(uint8_t* counts) const {
-    uint64_t ranks[8] = {};
-    for (int32_t j = 0; j < 5; ++j) {
-      const TBitboard plane = planes[j];
-      if (j >= 2 && plane == 0) continue;
-      for (int32_t y = 0; y < 8; ++y) ranks[y] += Spread[(plane >> (8 * y)) & 0xFF] << j;
-    }
-    for (int32_t y = 0; y < 8; ++y) std::memcpy(counts + BitSquare[y * 8], &ranks[y], sizeof ranks[y]);
-  }
-};
 
 struct TBitPass {
   const TPiece* board = CurPos.Board;
@@ -52,11 +15,16 @@ struct TBitPass {
   bool capture = false;
   bool kingCapture = false;
   uint8_t promotion = 0;
-  TCounts counts;
+  uint8_t* counts;  // AttackCount[side], cleared
 
   TBitPass(int32_t side, const TBitboard occupied[2])
       : sign(side == 0 ? 1 : -1), own(occupied[side]), enemy(occupied[side ^ 1]),
-        empty(~(occupied[0] | occupied[1])) {}
+        empty(~(occupied[0] | occupied[1])), counts(AttackCount[side]) {}
+
+  // One more attack on each square of targets.
+  void Count(TBitboard targets) {
+    for (; targets != 0; targets &= targets - 1) ++counts[BitSquare[LowestBit(targets)]];
+  }
 
   // The enemy pieces among targets are captures, each worth its style value as a threat
   // when scored; returns those that are kings.
@@ -77,7 +45,7 @@ struct TBitPass {
     sum += PieceValue[Pawn] * BitCount(pawns);
     for (int32_t i = 0; i < 2; ++i) {
       const TBitboard targets = ShiftBits(pawns, pawn.captureX[i], pawn.captureY[i]);
-      counts.Add(targets);
+      Count(targets);
       if ((targets & enemy & pawn.promotion) != 0) promotion = PromotionBit;
       Captures(targets, true);
     }
@@ -94,7 +62,7 @@ struct TBitPass {
   // A knight's, bishop's, rook's or queen's targets: threats on the enemies among them
   // and mobility on the empty ones.
   TBitboard Targets(int32_t code, TBitboard targets) {
-    counts.Add(targets);
+    Count(targets);
     sum += PieceValue[code] + StyleWeight[code] * BitCount(targets & empty);
     return Captures(targets, true);
   }
@@ -103,7 +71,7 @@ struct TBitPass {
     // The square behind a king in check: the king may not step back along the line.
     for (TBitboard kings = Targets(code, targets); kings != 0; kings &= kings - 1) {
       const int32_t behind = Beyond[from][LowestBit(kings)];
-      if (behind != NoBit) counts.Add(TBitboard{1} << behind);
+      if (behind != NoBit) Count(TBitboard{1} << behind);
     }
   }
 
@@ -111,7 +79,7 @@ struct TBitPass {
   // king is never in check here. Own neighbours are its shelter; captures score nothing.
   void KingAt(int32_t from) {
     const TBitboard targets = KingTargets[from];
-    counts.Add(targets);
+    Count(targets);
     sum += PieceValue[King] + StyleWeight[King] * BitCount(targets & empty);
     for (TBitboard shelter = targets & own; shelter != 0; shelter &= shelter - 1)
       sum += StylePieceValue[board[BitSquare[LowestBit(shelter)]] * sign];
@@ -151,7 +119,6 @@ int16_t OpponentPassBits(int32_t side, const TSquare* squares, int32_t count,
   }
   for (TBitboard b = kinds[King]; b != 0; b &= b - 1) pass.KingAt(LowestBit(b));
 
-  pass.counts.Store(AttackCount[side]);
   if (pass.capture) CaptureFound[side] = CaptureRule;
   if (pass.kingCapture && GameOpt.NonRoyalKing == 0) KingAttacked[side ^ 1] = 1;
   PromotionFlag[side] = pass.promotion;
