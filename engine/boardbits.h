@@ -68,7 +68,7 @@ inline TBitboard SliderTargets(int32_t from, TBitboard occupied) {
   return targets;
 }
 
-// b moved by dx files and dy ranks; what leaves the board is dropped.
+// b moved by dx files (-1, 0 or 1) and dy ranks; what leaves the board is dropped.
 inline TBitboard ShiftBits(TBitboard b, int32_t dx, int32_t dy) {
   constexpr TBitboard FileA = 0x0101010101010101;
   if (dx > 0) b &= ~(FileA << 7);

@@ -44,6 +44,9 @@ TBitboard Occupied[2];  // each side's pieces, when the board is 8 x 8
 
 inline int32_t Value(int32_t code) { return PieceValue[code < 0 ? -code : code]; }
 
+// a where mask is all ones, b where it is zero.
+inline int32_t Pick(int32_t mask, int32_t a, int32_t b) { return (a & mask) | (b & ~mask); }
+
 // The pass's record must stay in registers: every rule is inlined into its walk.
 #define KPX_INLINE [[gnu::always_inline]] inline
 
@@ -98,15 +101,15 @@ struct TPass {
   // is defended, by the exchange.
   KPX_INLINE void Record(int32_t target, TPiece captured, uint8_t kind) {
     const int32_t defenders = theirs[target];
+    // Whether the target is attacked follows no pattern a processor could learn, so the
+    // choice is made with a mask: the compiler would make a branch of a plain condition.
+    const int32_t attacked = -static_cast<int32_t>(defenders > 0);
     int32_t score;
     if (captured == 0) {
-      // Both candidates first, so that the choice needs no branch.
-      const int32_t guarded = guardedQuiet - 2 * defenders;
-      const int32_t free = freeQuiet + EdgeDistance[target];
-      score = defenders > 0 ? guarded : free;
+      score = Pick(attacked, guardedQuiet - 2 * defenders, freeQuiet + EdgeDistance[target]);
     } else {
-      score = defenders > 0 ? 128 + (Value(captured) - moverValue) / 32
-                            : 128 + Value(captured) / 32;
+      const int32_t victim = Value(captured);
+      score = Pick(attacked, 128 + (victim - moverValue) / 32, 128 + victim / 32);
     }
     if (kind != mkNormal && kind <= MaxPieceCode) score += (Value(kind) - moverValue) / 32;
     const auto byte = static_cast<uint8_t>(score);
@@ -146,7 +149,7 @@ struct TPass {
         if (OnPromotionRank(target)) AddPromotions(target, piece);
         else Add(target, piece);
         sum += StylePieceValue[-relative];
-      } else if (Store && piece == 0 && target == CurPos.EpSquare &&
+      } else if (Store && target == CurPos.EpSquare && piece == 0 &&
                  board[target - dir[stForward]] * sign == -Pawn) {
         // A position text may name an en-passant square with no pawn to take: such a
         // "capture" could not be taken back exactly, so it is not offered.

@@ -32,7 +32,7 @@ constexpr uint8_t PromotionBit = 2;
 // (SideScore, OppScore, StaticEval). CurPos and SideTable are unchanged on return.
 void GenerateMoves();
 // GenerateMoves for the search, which never reads the side to move's attack counts:
-// those are left as they were; every other output is the same.
+// those are left cleared; every other output is the same.
 void GenerateForSearch();
 // Whether sq lies on the promotion rank of the side to move.
 bool InPromotionZone(int32_t sq);

@@ -201,7 +201,9 @@ bool KingLeftToAPiece(const TNode& node) {
   return AttackedThrough(node.moverKing, move.FromSq, by);
 }
 
-// R1 to R7 for a real move.
+// The steps of a real move before its child is searched: the threshold, the limits, the
+// move itself, repetitions, the table, the child's generation and its legality, and the
+// child that has no moves.
 TChildStep RealChild(TNode& node) {
   const int32_t p = node.ply;
   if (node.move->Score < QThreshold[p]) return csSkipped;
@@ -261,7 +263,7 @@ TChildStep RealChild(TNode& node) {
   return csExpand;
 }
 
-// N1: the null move passes the turn; its child's moves are generated like a real child's.
+// The null move passes the turn; its child's moves are generated like a real child's.
 TChildStep NullChild(TNode& node) {
   const int32_t p = node.ply;
   CurMove = nullptr;
@@ -278,7 +280,9 @@ TChildStep NullChild(TNode& node) {
   return csExpand;
 }
 
-// C1 to C8 and C9's cut test. csExpand: the child is to be searched.
+// The steps every child goes through before its search: the move-count and material
+// draws, no moves, the ply limits, the child's depth and threshold, futility, stand pat
+// and the selective cut. csExpand: the child is to be searched.
 TChildStep CommonSteps(const TNode& node) {
   const int32_t p = node.ply;
   const int32_t child = CurPos.SideToMove;
@@ -377,7 +381,9 @@ void SetRootWindow() {
   }
 }
 
-// C9.1 to C9.4. False: the search is being abandoned.
+// Searches the child: the null move with a zero window at beta; a later move, once a best
+// one is found and with aspiration on, with a zero window first and again with the full
+// one when its score lands inside. False: the search is being abandoned.
 bool SearchChild(TNode& node) {
   const int32_t p = node.ply;
   node.searched = true;
