@@ -1,11 +1,20 @@
 #include "engine/opponentpass.h"
 
+#include <array>
 #include <cstring>
 
 #include "engine/eval.h"
 #include "engine/movegen.h"
 
 namespace {
+
+// Byte k of Spread[i] is bit k of i: one rank of a bitboard spread over eight counters.
+constexpr std::array<uint64_t, 256> Spread = [] {
+  std::array<uint64_t, 256> spread{};
+  for (uint32_t i = 0; i < 256; ++i)
+    for (uint32_t k = 0; k < 8; ++k) spread[i] |= uint64_t((i >> k) & 1) << (8 * k);
+  return spread;
+}();
 
 struct TBitPass {
   const TPiece* board = CurPos.Board;
@@ -15,15 +24,38 @@ struct TBitPass {
   bool capture = false;
   bool kingCapture = false;
   uint8_t promotion = 0;
-  uint8_t* counts;  // AttackCount[side], cleared
+  // The attack counts as bit planes: bit j of a square's count lies in plane j. A square
+  // has at most 16 attackers of one side (one along each of the eight lines, the square
+  // behind a checked king among them, and eight knights), so five planes hold any count.
+  // Adding to planes needs no branch, where counting square by square ends each piece's
+  // loop on a branch no processor can learn.
+  TBitboard c0 = 0, c1 = 0, c2 = 0, c3 = 0, c4 = 0;
 
   TBitPass(int32_t side, const TBitboard occupied[2])
       : sign(side == 0 ? 1 : -1), own(occupied[side]), enemy(occupied[side ^ 1]),
-        empty(~(occupied[0] | occupied[1])), counts(AttackCount[side]) {}
+        empty(~(occupied[0] | occupied[1])) {}
 
-  // One more attack on each square of targets.
-  void Count(TBitboard targets) {
-    for (; targets != 0; targets &= targets - 1) ++counts[BitSquare[LowestBit(targets)]];
+  // One more attack on each square of targets, without a branch.
+  void Count(TBitboard t) {
+    TBitboard carry = c0 & t; c0 ^= t; t = carry;
+    carry = c1 & t; c1 ^= t; t = carry;
+    carry = c2 & t; c2 ^= t; t = carry;
+    carry = c3 & t; c3 ^= t; t = carry;
+    c4 ^= t;
+  }
+
+  // Writes the counts into the byte counters of the board, a rank at a time.
+  void Store(uint8_t* counts) const {
+    const bool high = (c2 | c3 | c4) != 0;
+    for (int32_t y = 0; y < 8; ++y) {
+      const int32_t shift = 8 * y;
+      uint64_t rank = Spread[(c0 >> shift) & 0xFF] + (Spread[(c1 >> shift) & 0xFF] << 1);
+      if (high) {
+        rank += (Spread[(c2 >> shift) & 0xFF] << 2) + (Spread[(c3 >> shift) & 0xFF] << 3) +
+                (Spread[(c4 >> shift) & 0xFF] << 4);
+      }
+      std::memcpy(counts + BitSquare[shift], &rank, sizeof rank);
+    }
   }
 
   // The enemy pieces among targets are captures, each worth its style value as a threat
@@ -119,6 +151,7 @@ int16_t OpponentPassBits(int32_t side, const TSquare* squares, int32_t count,
   }
   for (TBitboard b = kinds[King]; b != 0; b &= b - 1) pass.KingAt(LowestBit(b));
 
+  pass.Store(AttackCount[side]);
   if (pass.capture) CaptureFound[side] = CaptureRule;
   if (pass.kingCapture && GameOpt.NonRoyalKing == 0) KingAttacked[side ^ 1] = 1;
   PromotionFlag[side] = pass.promotion;
