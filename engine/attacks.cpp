@@ -4,6 +4,20 @@
 
 #include "engine/position.h"
 
+namespace {
+
+// Whether the first piece from sq along step is a slider of side `by` that moves along
+// such a line: a bishop on a diagonal, a rook on a rank or file, or a queen.
+bool SliderAlong(int32_t sq, int32_t step, bool diagonal, int32_t by) {
+  const TPiece* board = CurPos.Board;
+  int32_t target = sq + step;
+  while (board[target] == 0) target += step;
+  const TPiece sign = by == 0 ? 1 : -1;
+  return board[target] == sign * Queen || board[target] == sign * (diagonal ? Bishop : Rook);
+}
+
+}  // namespace
+
 bool AttackedByPiece(int32_t sq, int32_t by) {
   const TPiece* board = CurPos.Board;
   const int16_t* dir = SideTables[by];
@@ -16,15 +30,9 @@ bool AttackedByPiece(int32_t sq, int32_t by) {
   const TPiece knight = sign * Knight;
   for (int32_t entry = stKnight; entry < stKnight + 8; ++entry)
     if (board[sq + dir[entry]] == knight) return true;
-  const TPiece queen = sign * Queen;
-  for (int32_t entry = 0; entry < 8; ++entry) {
-    const int32_t step = dir[entry];
-    // Entries 0-3 are the diagonals, 4-7 the lines of the rook.
-    const TPiece slider = sign * (entry < stForward ? Bishop : Rook);
-    int32_t target = sq + step;
-    while (board[target] == 0) target += step;
-    if (board[target] == slider || board[target] == queen) return true;
-  }
+  // Entries 0-3 are the diagonals, 4-7 the lines of the rook.
+  for (int32_t entry = 0; entry < 8; ++entry)
+    if (SliderAlong(sq, dir[entry], entry < stForward, by)) return true;
   return false;
 }
 
@@ -34,11 +42,7 @@ bool AttackedThrough(int32_t sq, int32_t through, int32_t by) {
   const bool straight = dx == 0 || dy == 0;
   if (!straight && std::abs(dx) != std::abs(dy)) return false;
   const int32_t step = (dx > 0) - (dx < 0) + ((dy > 0) - (dy < 0)) * RowStride;
-  const TPiece* board = CurPos.Board;
-  int32_t target = sq + step;
-  while (board[target] == 0) target += step;
-  const TPiece sign = by == 0 ? 1 : -1;
-  return board[target] == sign * Queen || board[target] == sign * (straight ? Rook : Bishop);
+  return SliderAlong(sq, step, !straight, by);
 }
 
 bool Attacked(int32_t sq, int32_t by) {
