@@ -64,7 +64,6 @@ struct TPass {
   uint8_t* own;              // AttackCount[side]
   const uint8_t* theirs;     // AttackCount[other], complete in the side to move's pass
   int32_t origin;
-  TPiece mover;
   // Parts of the move scores fixed by the moving piece (storing passes only).
   int32_t moverValue = 0;
   int32_t guardedQuiet = 0;  // a quiet move to an attacked square, before the attackers
@@ -264,21 +263,26 @@ struct TPass {
     return sum;
   }
 
-  KPX_INLINE int32_t PieceRule(int32_t code) {
+  // Sets the parts of the move scores fixed by the moving piece. Within each kind's case
+  // they are constants, which the compiler folds into every score of the piece.
+  template <int32_t Code>
+  KPX_INLINE void Prepare() {
     if constexpr (Store) {
-      if (code < Pawn || code > King) return 0;
-      moverValue = PieceValue[code];
-      guardedQuiet = 127 - moverValue / 32;
+      moverValue = PieceValue[Code];
+      guardedQuiet = 127 - PieceValue[Code] / 32;
       freeQuiet = 127 - EdgeDistance[origin];
-      moveBase = uint64_t(origin) << 8 | uint64_t(uint8_t(mover)) << 24;
+      moveBase = uint64_t(origin) << 8 | uint64_t(uint8_t(Code * sign)) << 24;
     }
+  }
+
+  KPX_INLINE int32_t PieceRule(int32_t code) {
     switch (code) {
-      case Pawn: return PawnRule();
-      case Knight: return KnightRule();
-      case Bishop: return SliderRule(Bishop, 0, 3);
-      case Rook: return SliderRule(Rook, 4, 7);
-      case Queen: return SliderRule(Queen, 0, 7);
-      case King: return KingRule();
+      case Pawn: Prepare<Pawn>(); return PawnRule();
+      case Knight: Prepare<Knight>(); return KnightRule();
+      case Bishop: Prepare<Bishop>(); return SliderRule(Bishop, 0, 3);
+      case Rook: Prepare<Rook>(); return SliderRule(Rook, 4, 7);
+      case Queen: Prepare<Queen>(); return SliderRule(Queen, 0, 7);
+      case King: Prepare<King>(); return KingRule();
       default: return 0;
     }
   }
@@ -295,8 +299,7 @@ struct TPass {
     const int32_t stride = side == 0 ? 1 : -1;
     for (int32_t i = 0; i < count; ++i, next += stride) {
       origin = *next;
-      mover = board[origin];
-      sum += PieceRule(mover * sign);
+      sum += PieceRule(board[origin] * sign);
     }
     if (capture) CaptureFound[side] = CaptureRule;
     if (kingCapture && GameOpt.NonRoyalKing == 0) KingAttacked[other] = 1;

@@ -33,8 +33,6 @@ void InitColourNames() {
     }
 }
 
-const int16_t PieceValue[MaxPieceCode + 1] = {0,   100, 237, 234, 444, 876, 350, 72,  110,
-                                              100, 170, 200, 200, 200, 200, 200, 454, 664};
 const int16_t PieceWeight[MaxPieceCode + 1] = {0,  6,  10, 8,  4,  1,  5,  8,  15,
                                                25, 40, 45, 45, 45, 45, 45, 50, 60};
 const char* const PieceLetter[MaxPieceCode + 1] = {"",  "P", "N", "B",  "R",  "Q",  "K",  "P",  "N",
