@@ -57,6 +57,7 @@ inline int32_t HighestBit(TBitboard b) { return 63 - std::countl_zero(b); }
 template <bool Diagonal>
 inline TBitboard SliderTargets(int32_t from, TBitboard occupied) {
   TBitboard targets = 0;
+#pragma GCC unroll 2
   for (int32_t d = Diagonal ? 0 : 1; d < 4; d += 2) {
     // Towards higher bits the first blocker is the lowest; bit 63 stands in for none,
     // since no ray goes on from it. Towards lower bits bit 0 does the same.

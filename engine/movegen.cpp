@@ -50,6 +50,9 @@ inline int32_t Pick(int32_t mask, int32_t a, int32_t b) { return (a & mask) | (b
 // The pass's record must stay in registers: every rule is inlined into its walk.
 #define KPX_INLINE [[gnu::always_inline]] inline
 
+// The loops over a piece's directions are unrolled: each direction then has branches of
+// its own, which the processor predicts far better than branches shared by all of them.
+
 // One side's walk over its pieces. The opponent's pass (Opponent) comes first: it stores
 // nothing and meets no attack of the side to move, which is not counted yet. The side to
 // move's pass stores its moves when Store is set, and counts its attacks when Counted is
@@ -138,6 +141,7 @@ struct TPass {
 
   KPX_INLINE int32_t PawnRule() {
     int32_t sum = PieceValue[Pawn];
+#pragma GCC unroll 2
     for (int32_t entry = stCaptureL; entry <= stCaptureR; ++entry) {
       const int32_t target = origin + dir[entry];
       const TPiece piece = board[target];
@@ -174,6 +178,7 @@ struct TPass {
   KPX_INLINE int32_t KnightRule() {
     const int32_t weight = StyleWeight[Knight];
     int32_t sum = PieceValue[Knight];
+#pragma GCC unroll 8
     for (int32_t entry = stKnight; entry < stKnight + 8; ++entry) {
       const int32_t target = origin + dir[entry];
       const TPiece piece = board[target];
@@ -192,6 +197,7 @@ struct TPass {
   KPX_INLINE int32_t SliderRule(int32_t code, int32_t first, int32_t last) {
     const int32_t weight = StyleWeight[code];
     int32_t sum = PieceValue[code];
+#pragma GCC unroll 8
     for (int32_t entry = first; entry <= last; ++entry) {
       const int32_t step = dir[entry];
       int32_t target = origin + step;
@@ -236,6 +242,7 @@ struct TPass {
       sum -= StyleWeight[King];
       if (attackers > 1) sum -= DoubleCheckPenalty;
     }
+#pragma GCC unroll 8
     for (int32_t entry = 0; entry < 8; ++entry) {
       const int32_t target = origin + dir[entry];
       const TPiece piece = board[target];

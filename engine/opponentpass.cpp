@@ -47,6 +47,8 @@ struct TBitPass {
   // Writes the counts into the byte counters of the board, a rank at a time.
   void Store(uint8_t* counts) const {
     const bool high = (c2 | c3 | c4) != 0;
+    // Unrolled, every rank's offsets are constants.
+#pragma GCC unroll 8
     for (int32_t y = 0; y < 8; ++y) {
       const int32_t shift = 8 * y;
       uint64_t rank = Spread[(c0 >> shift) & 0xFF] + (Spread[(c1 >> shift) & 0xFF] << 1);
@@ -75,6 +77,7 @@ struct TBitPass {
 
   void Pawns(const TPawnBits& pawn, TBitboard pawns) {
     sum += PieceValue[Pawn] * BitCount(pawns);
+#pragma GCC unroll 2
     for (int32_t i = 0; i < 2; ++i) {
       const TBitboard targets = ShiftBits(pawns, pawn.captureX[i], pawn.captureY[i]);
       Count(targets);
