@@ -27,7 +27,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # Profile-guided build in its own folder: an instrumented build runs kpx-bench, and the
-# programs are built again from that profile (about 7% faster searches than `make`).
+# programs are built again from that profile (3 to 5% faster searches than `make`).
 PGO_BUILD ?= build-pgo
 PGO_DATA = $(abspath $(PGO_BUILD))/profile
 pgo:
