@@ -50,15 +50,14 @@ inline int32_t Pick(int32_t mask, int32_t a, int32_t b) { return (a & mask) | (b
 // The pass's record must stay in registers: every rule is inlined into its walk.
 #define KPX_INLINE [[gnu::always_inline]] inline
 
-// The loops over a piece's directions are unrolled: each direction then has branches of
-// its own, which the processor predicts far better than branches shared by all of them.
-
 // One side's walk over its pieces. The opponent's pass (Opponent) comes first: it stores
 // nothing and meets no attack of the side to move, which is not counted yet. The side to
 // move's pass stores its moves when Store is set, and counts its attacks when Counted is
 // (the search reads only the opponent's counts). Everything a pass uses lives in this
 // record, a local of the pass, so that the byte stores into the attack counts (which may
-// alias anything) do not force the registers back to memory.
+// alias anything) do not force the registers back to memory. The loops over a piece's
+// directions are unrolled: each direction then has branches of its own, which the
+// processor predicts far better than branches shared by all of them.
 template <bool Opponent, bool Store, int32_t Side, bool Counted = true>
 struct TPass {
   static constexpr int32_t side = Side, other = Side ^ 1, sign = Side == 0 ? 1 : -1;

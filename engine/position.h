@@ -43,8 +43,8 @@ constexpr int32_t PieceCodeOffset = 17;     // index of code c in signed tables:
 constexpr int32_t PieceTypeCount = 6;       // chess pieces
 
 // Seen by every user as constants, so that the generator folds them into its move scores.
-inline constexpr int16_t PieceValue[MaxPieceCode + 1] = {0,   100, 237, 234, 444, 876, 350, 72,  110,
-                                                       100, 170, 200, 200, 200, 200, 200, 454, 664};
+inline constexpr int16_t PieceValue[MaxPieceCode + 1] = {
+    0, 100, 237, 234, 444, 876, 350, 72, 110, 100, 170, 200, 200, 200, 200, 200, 454, 664};
 extern const int16_t PieceWeight[MaxPieceCode + 1];
 extern const char* const PieceLetter[MaxPieceCode + 1];
 // Code under which a captured piece is counted (promoted pieces revert, sign kept).

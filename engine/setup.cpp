@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/driver.h"
 #include "engine/boardbits.h"
+#include "engine/driver.h"
 #include "engine/eval.h"
 #include "engine/movegen.h"
 #include "engine/position.h"
