@@ -124,15 +124,10 @@ struct TBitPass {
 
 }  // namespace
 
-int16_t OpponentPassBits(int32_t side, const TSquare* squares, int32_t count,
-                         const TBitboard occupied[2]) {
+int16_t OpponentPassBits(int32_t side, const TBitboard (&pieces)[2][8]) {
+  const TBitboard occupied[2] = {pieces[0][0], pieces[1][0]};
   TBitPass pass(side, occupied);
-  // The pieces sorted by kind, so that each kind is handled without asking again.
-  TBitboard kinds[King + 1] = {};
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t code = pass.board[squares[i]] * pass.sign;
-    if (code >= Pawn && code <= King) kinds[code] |= TBitboard{1} << SquareBit[squares[i]];
-  }
+  const TBitboard* kinds = pieces[side];
   if (CurPos.CastleRight[side][0] != 0) pass.sum += ShortCastleBonus;
   if (CurPos.CastleRight[side][1] != 0) pass.sum += LongCastleBonus;
   pass.Pawns(PawnBits[side], kinds[Pawn]);

@@ -63,6 +63,13 @@ struct TPosition {
   int32_t CapturedCount[2 * MaxPieceCode + 1];  // index: code + PieceCodeOffset
   uint8_t EpSquare;
   uint8_t CastleRight[2][2];                    // [side][wing]: wing 0 short, 1 long
+  // Each side's pieces as bit sets, kept by MakeMove and UnmakeMove so that the generator
+  // need not look for them on the board at every node; every copy of a position carries
+  // them. PieceSets[side][0] holds all the side's pieces and [side][kind] those of one
+  // chess kind (slot 7 any other code), numbered by SquareMask; ListSet[side] holds them
+  // numbered by ListMask.
+  uint64_t PieceSets[2][8];
+  uint64_t ListSet[2];
 };
 
 enum TMoveKind : uint8_t {
@@ -95,6 +102,10 @@ extern int32_t RowStride, FirstSquare, LastSquare, MaxX, MaxY;
 extern int32_t SquareCount;
 extern TSquare SquareList[BoardBytes];
 extern TSquareXY SquareXY[BoardBytes];
+// A square's bit in the piece sets: bit y * 8 + x on the 8 x 8 board, and bit i for
+// SquareList[i] on boards of at most 64 squares. 0 where the board has no such bit.
+extern uint64_t SquareMask[BoardBytes];
+extern uint64_t ListMask[BoardBytes];
 extern uint8_t EdgeDistance[BoardBytes];
 extern TSideTable SideTables[2];
 extern TSideTable SideTable;            // copy of the side to move's table
@@ -130,5 +141,12 @@ void SwitchSide();
 void CopyPosition(const TPosition& src, TPosition& dst);
 // Sets pos's key from scratch and returns pos.
 TPosition& ComputeHash(TPosition& pos);
+// Sets pos's piece sets from its board.
+void ComputePieceSets(TPosition& pos);
+// Where a piece's kind is kept in PieceSets.
+inline int32_t KindSlot(TPiece piece) {
+  const int32_t kind = piece < 0 ? -piece : piece;
+  return kind < 7 ? kind : 7;
+}
 // Draws the Zobrist keys from seed 0 (restoring the seed afterwards).
 void GenerateKeys();
