@@ -13,19 +13,17 @@ inline void TogglePiece(TPiece piece, int32_t sq) { Toggle(PieceKey[piece + Piec
 
 // The piece sets follow the board. Flipping a bit both places and removes a piece, so
 // that UnmakeMove repeats the flips of MakeMove.
-inline void FlipPiece(TPiece piece, int32_t sq) {
-  const int32_t side = piece < 0 ? 1 : 0;
-  CurPos.PieceSets[side][0] ^= SquareMask[sq];
-  CurPos.PieceSets[side][KindSlot(piece)] ^= SquareMask[sq];
-  CurPos.ListSet[side] ^= ListMask[sq];
+inline void FlipBits(TPiece piece, uint64_t squares, uint64_t listed) {
+  const int32_t slot = SetSlot[piece + PieceCodeOffset];
+  CurPos.PieceSets[slot & 8] ^= squares;
+  CurPos.PieceSets[slot] ^= squares;
+  CurPos.ListSet[slot >> 3] ^= listed;
 }
 
+inline void FlipPiece(TPiece piece, int32_t sq) { FlipBits(piece, SquareMask[sq], ListMask[sq]); }
+
 inline void ShiftPiece(TPiece piece, int32_t from, int32_t to) {
-  const int32_t side = piece < 0 ? 1 : 0;
-  const uint64_t both = SquareMask[from] | SquareMask[to];
-  CurPos.PieceSets[side][0] ^= both;
-  CurPos.PieceSets[side][KindSlot(piece)] ^= both;
-  CurPos.ListSet[side] ^= ListMask[from] | ListMask[to];
+  FlipBits(piece, SquareMask[from] | SquareMask[to], ListMask[from] | ListMask[to]);
 }
 
 // The clock a position text gave may stand at the largest value: it wraps in 32 bits.

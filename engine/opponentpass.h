@@ -13,4 +13,4 @@
 // writes side's attack counts into AttackCount[side] on every board square, sets
 // CaptureFound[side], PromotionFlag[side] and KingSquare[side], sets KingAttacked[side ^ 1]
 // when a piece of side can capture a king, and returns side's sum.
-int16_t OpponentPassBits(int32_t side, const TBitboard (&pieces)[2][8]);
+int16_t OpponentPassBits(int32_t side, const TBitboard (&pieces)[16]);

@@ -127,10 +127,10 @@ void ComputePieceSets(TPosition& pos) {
     const TSquare sq = SquareList[i];
     const TPiece p = pos.Board[sq];
     if (p == 0) continue;
-    const int32_t side = p < 0 ? 1 : 0;
-    pos.PieceSets[side][0] |= SquareMask[sq];
-    pos.PieceSets[side][KindSlot(p)] |= SquareMask[sq];
-    pos.ListSet[side] |= ListMask[sq];
+    const int32_t slot = SetSlot[p + PieceCodeOffset];
+    pos.PieceSets[slot & 8] |= SquareMask[sq];
+    pos.PieceSets[slot] |= SquareMask[sq];
+    pos.ListSet[slot >> 3] |= ListMask[sq];
   }
 }
 

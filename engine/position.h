@@ -2,6 +2,7 @@
 // with the mailbox geometry, the side tables and the Zobrist keys.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -65,10 +66,10 @@ struct TPosition {
   uint8_t CastleRight[2][2];                    // [side][wing]: wing 0 short, 1 long
   // Each side's pieces as bit sets, kept by MakeMove and UnmakeMove so that the generator
   // need not look for them on the board at every node; every copy of a position carries
-  // them. PieceSets[side][0] holds all the side's pieces and [side][kind] those of one
-  // chess kind (slot 7 any other code), numbered by SquareMask; ListSet[side] holds them
-  // numbered by ListMask.
-  uint64_t PieceSets[2][8];
+  // them. PieceSets[8 * side] holds all the side's pieces and [8 * side + kind] those of
+  // one chess kind (slot 7 any other code), numbered by SquareMask; ListSet[side] holds
+  // them numbered by ListMask.
+  uint64_t PieceSets[16];
   uint64_t ListSet[2];
 };
 
@@ -143,10 +144,15 @@ void CopyPosition(const TPosition& src, TPosition& dst);
 TPosition& ComputeHash(TPosition& pos);
 // Sets pos's piece sets from its board.
 void ComputePieceSets(TPosition& pos);
-// Where a piece's kind is kept in PieceSets.
-inline int32_t KindSlot(TPiece piece) {
-  const int32_t kind = piece < 0 ? -piece : piece;
-  return kind < 7 ? kind : 7;
-}
+// Where a piece is kept in PieceSets, by code + PieceCodeOffset: its side's row (8 * side,
+// where all its pieces are) plus its kind.
+inline constexpr auto SetSlot = [] {
+  std::array<uint8_t, 2 * MaxPieceCode + 1> slot{};
+  for (int32_t code = -MaxPieceCode; code <= MaxPieceCode; ++code) {
+    const int32_t kind = code < 0 ? -code : code;
+    slot[code + PieceCodeOffset] = uint8_t((code < 0 ? 8 : 0) + (kind < 7 ? kind : 7));
+  }
+  return slot;
+}();
 // Draws the Zobrist keys from seed 0 (restoring the seed afterwards).
 void GenerateKeys();
