@@ -2,7 +2,9 @@
 // the quiescence threshold and the move stack's limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/searchjob.h"
@@ -145,6 +147,32 @@ TEST_F(Search, TheMoveCountDrawComesAtTheLimitUnlessAGoodCaptureIsLeft) {
       EXPECT_EQ(RootScore[r], c.drawn ? drawScore : freshScore) << label;
       EXPECT_EQ(RootInfo[r].ScoreKind == skMoveCountDraw, c.drawn) << label;
     }
+  }
+}
+
+// Before any score is known the root moves are tried by the generator's score, highest
+// first, moves of equal score in the order they were generated.
+TEST_F(Search, TheFirstIterationTriesTheRootMovesByTheGeneratorsScores) {
+  const char* const positions[] = {
+      "position startpos",
+      "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQ - 0 8",
+      "position fen r1b2rk1/pp3ppp/2n1pn2/2b5/2B5/2N1PN2/PP3PPP/R1B2RK1 w - - 0 10",
+  };
+  for (const char* position : positions) {
+    Run(position, "go depth 1");
+    std::vector<int32_t> order(RootMoveCount);
+    for (int32_t r = 0; r < RootMoveCount; ++r) order[r] = r;
+    std::stable_sort(order.begin(), order.end(),
+                     [](int32_t a, int32_t b) { return RootList[a].Score > RootList[b].Score; });
+    std::vector<std::string> expected, tried;
+    for (int32_t r : order) expected.push_back(MoveToText(RootList[r]));
+    const std::string prefix = "info currmove ";
+    for (size_t at = output.find(prefix); at != std::string::npos; at = output.find(prefix, at)) {
+      at += prefix.size();
+      const std::string move = output.substr(at, output.find(' ', at) - at);
+      if (move != "0000") tried.push_back(move);
+    }
+    EXPECT_EQ(tried, expected) << position;
   }
 }
 
