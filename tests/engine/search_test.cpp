@@ -176,6 +176,31 @@ TEST_F(Search, TheFirstIterationTriesTheRootMovesByTheGeneratorsScores) {
   }
 }
 
+// A root move that fails high is searched again from its bound. The exact score it then
+// reports is the score of the position after it, one ply less deep, with the sign turned,
+// even when that score is the bound itself.
+TEST_F(Search, TheExactScoreAfterARootFailHighIsThatOfTheReply) {
+  const char* const positions[] = {
+      "position fen rnbqkb1r/pp2pppp/3p1n2/8/3NP3/8/PPP2PPP/RNBQKB1R w KQkq - 1 5",
+      "position fen r1bqk2r/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R1BQKB1R w KQkq - 0 7",
+      "position fen 8/8/3P3k/8/1p6/8/1P6/1K3n2 b - - 0 1",
+  };
+  for (const char* position : positions) {
+    Run(position, "go depth 2");
+    ASSERT_GE(LineCount, 3) << position;
+    const TSearchLine& bound = Lines[LineCount - 2];
+    const TSearchLine& exact = Lines[LineCount - 1];
+    ASSERT_EQ(bound.Bound, 1) << position;  // the fail high, then its re-search
+    ASSERT_EQ(bound.Moves[0], exact.Moves[0]) << position;
+    ASSERT_EQ(exact.Bound, 0) << position;
+    const std::string best = Best();
+    const int16_t score = RootScore[RootOrder[0]];
+    EXPECT_EQ(exact.Score, score) << position;
+    Run(std::string(position) + " moves " + best, "go depth 1");
+    EXPECT_EQ(score, -RootScore[RootOrder[0]]) << position << " moves " << best;
+  }
+}
+
 TEST_F(Search, NullMoveConditions) {
   Options[opNullMovePruning].Value = 1;
   MoveIndex[1] = 0;
