@@ -149,6 +149,32 @@ TEST_F(HashTest, MateScoresAreShiftedByHalfThePly) {
   EXPECT_EQ(score, -32761);
 }
 
+// Half of an odd ply rounds down, on the way in and on the way out: a shift by half of the
+// next ply agrees with it at even plies only.
+TEST_F(HashTest, MateScoresComeBackShiftedByHalfOfEachPly) {
+  struct { int32_t storePly, probePly; int16_t score, probed; } cases[] = {
+      {4, 4, 32765, 32761}, {4, 5, 32765, 32761}, {5, 4, 32765, 32761}, {5, 5, 32765, 32761},
+      {3, 3, 32765, 32763}, {3, 6, 32765, 32761}, {7, 2, 32760, 32756},
+      {4, 4, -32765, -32761}, {4, 5, -32765, -32761}, {5, 4, -32765, -32761},
+      {5, 5, -32765, -32761}, {3, 3, -32765, -32763}, {7, 2, -32760, -32756},
+  };
+  int16_t score;
+  uint8_t depth;
+  uint16_t move;
+  for (const auto& c : cases) {
+    for (int32_t probeSide : {0, 1}) {
+      ClearHash();
+      SetKey(9, 0x99, 1);  // side 1 at the node: no sign change
+      Store(c.storePly, 0, 0, c.score);
+      CurPos.SideToMove = probeSide;
+      ASSERT_TRUE(ProbeHash(c.probePly, 0, score, depth, move));
+      EXPECT_EQ(score, probeSide == 0 ? c.probed : -c.probed)
+          << c.score << " stored at ply " << c.storePly << ", probed at ply " << c.probePly
+          << " by side " << probeSide;
+    }
+  }
+}
+
 TEST_F(HashTest, OnlyAnEntryAsDeepAsTheNodeSettlesIt) {
   SetKey(3, 0x33, 1);
   Store(2, 3 * 256 + 255, 4, 10);  // depth in whole plies, rounded toward zero

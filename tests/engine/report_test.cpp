@@ -48,6 +48,8 @@ TEST_F(Reports, StatisticsShowTheTableFillOnlyWithATable) {
       {0, 0, ""},
       {1024, 512, " hashfull 500"},
       {1024, 1023, " hashfull 999"},
+      {1024, 1, " hashfull 1"},      // 0.98 per mille, rounded up
+      {1024, 1000, " hashfull 977"}, // 976.56
       {1u << 28, 3u << 26, " hashfull 750"},  // the per-mille product needs 64 bits
   };
   for (const auto& c : cases) {

@@ -156,6 +156,32 @@ TEST_F(Search, ARepeatedGamePositionScoresTheDrawScoreFromTheRootSide) {
   EXPECT_EQ(Best(), "f6g8");
 }
 
+// A move that brings the half-move clock to its limit draws, unless it leaves the opponent
+// a capture scored 140 or more; a move the rule does not reach scores as with a fresh clock.
+TEST_F(Search, TheMoveCountDrawComesAtTheLimitUnlessAGoodCaptureIsLeft) {
+  // Rf4 leaves the rook to the king (scored 141), Nd4 the knight (135); Rxb7 resets the clock.
+  const std::string fen = "position fen 8/1p6/8/4k3/8/8/1RN5/5R1K w - - ";
+  const struct { int clock; const char* move; bool drawn; } cases[] = {
+      {98, "h1g1", true}, {97, "h1g1", false}, {98, "c2d4", true}, {97, "c2d4", false},
+      {98, "f1f4", false}, {98, "b2b7", false},
+  };
+  Options[opMultiPV].Value = 64;  // every root move gets an exact score
+  for (int32_t drawScore : {25, -40}) {
+    Options[opDrawScore].Value = drawScore;
+    for (const auto& c : cases) {
+      Run(fen + "0 80", "go depth 1");
+      const int32_t fresh = Root(c.move);
+      ASSERT_GE(fresh, 0) << c.move;
+      const int16_t freshScore = RootScore[fresh];
+      Run(fen + std::to_string(c.clock) + " 80", "go depth 1");
+      const int32_t r = Root(c.move);
+      const std::string label = c.move + std::string(" at clock ") + std::to_string(c.clock);
+      EXPECT_EQ(RootScore[r], c.drawn ? drawScore : freshScore) << label;
+      EXPECT_EQ(RootInfo[r].ScoreKind == skMoveCountDraw, c.drawn) << label;
+    }
+  }
+}
+
 TEST_F(Search, NullMoveConditions) {
   Options[opNullMovePruning].Value = 1;
   MoveIndex[1] = 0;
