@@ -108,6 +108,40 @@ TEST_F(Search, AMateInOneEndsTheSearchWithTheMatingMove) {
   EXPECT_EQ(StopCode, 3);
 }
 
+TEST_F(Search, ANodesResultIsFiledUnderItsOwnPositionWithItsOwnMove) {
+  // Each position reached by a root move, with the opponent to move, is a node of ply 2.
+  // Its entry belongs under its own key; under the same board with the turn passed it
+  // would settle another position with a score of the wrong side's turn.
+  ReadMemoryLimit();
+  ResizeHash(104857);
+  ASSERT_NE(HashEntries, 0u);
+  Run("position startpos moves e2e4", "go depth 3");
+  const std::vector<std::string> roots = [] {
+    std::vector<std::string> moves;
+    for (int32_t r = 0; r < RootMoveCount; ++r) moves.push_back(MoveToText(RootList[r]));
+    return moves;
+  }();
+  const std::string best = Best();
+  int32_t own = 0;
+  for (const std::string& move : roots) {
+    HandleCommand("position startpos moves e2e4 " + move);
+    const THashEntry& passed = HashTable[(GamePos.HashLo ^ SideKey.Lo) & HashMask];
+    EXPECT_FALSE(passed.Kind == HashResult && passed.Check == (GamePos.HashHi ^ SideKey.Hi))
+        << move;
+    const THashEntry& entry = HashTable[GamePos.HashLo & HashMask];
+    if (entry.Kind != HashResult || entry.Check != GamePos.HashHi) continue;
+    ++own;
+    CopyPosition(GamePos, CurPos);
+    GenerateMoves();
+    ASSERT_LT(entry.Move, NumMoves) << move;
+    EXPECT_TRUE(IsLegalMove(MoveTop + entry.Move)) << move;
+  }
+  EXPECT_GT(own, 0);
+  HandleCommand("position startpos moves e2e4 " + best);
+  EXPECT_EQ(HashTable[GamePos.HashLo & HashMask].Check, GamePos.HashHi) << best;
+  ResizeHash(0);
+}
+
 TEST_F(Search, ARepeatedGamePositionScoresTheDrawScoreFromTheRootSide) {
   const std::string position = "position startpos moves g1f3 g8f6 f3g1";
   for (int32_t drawScore : {500, -500}) {
