@@ -239,7 +239,7 @@ TEST_F(Search, NullMoveConditions) {
   Options[opNullMovePruning].Value = 1;
   MoveIndex[1] = 0;
   MoveIndex[2] = 3;
-  QThreshold[3] = 0;
+  QThreshold[2] = QThreshold[3] = 0;  // a search before leaves its thresholds behind
   KingAttacked[0] = KingAttacked[1] = 0;
   EXPECT_TRUE(NullMoveAllowed(3, 0));
   EXPECT_FALSE(NullMoveAllowed(1, 0));  // never at the root
