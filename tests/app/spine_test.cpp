@@ -105,7 +105,7 @@ TEST(Spine, DiagnosticsOnlyInDebugMode) {
   EngineProcess engine;
   ReadBanner(engine);
   // Unknown words, an empty line, a bad "debug" word and an unknown option: all silent.
-  for (const char* line : {"UCI", "", "debug maybe", "setoption name hash value 1",
+  for (const char* line : {"UCI", "", "debug maybe", "setoption name Hashes value 1",
                            "position nowhere", "stop", "exit"})
     engine.Send(line);
   EXPECT_TRUE(AnswerBeforeReady(engine).empty());
