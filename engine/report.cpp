@@ -108,17 +108,29 @@ void ReportDepth() { WriteLine("info depth " + std::to_string(SearchStatus.Depth
 
 void ReportSelDepth() { WriteLine("info seldepth " + std::to_string(SearchStatus.SelDepth)); }
 
+// The rank of the newest line among the lines: the place its root move, the one being
+// searched, holds in the root order, counting from 1.
+int32_t LineRank() {
+  int32_t rank = 0;
+  while (rank + 1 < RootMoveCount && RootOrder[rank] != MovePos[1]) ++rank;
+  return rank + 1;
+}
+
+// A part without content (no score yet, no moves) is left out, and a line with neither
+// is not printed: GUIs read the word after "score" as a number and "pv" as moves.
 void ReportPV() {
-  TSearchLine none{};
-  none.Score = ScoreNone;
-  const TSearchLine& line = LineCount >= 1 ? Lines[LineCount - 1] : none;
+  if (LineCount < 1) return;
+  const TSearchLine& line = Lines[LineCount - 1];
+  const std::string score = ScoreToText(line.Score, line.Bound);
+  const std::string moves = LineToText(line);
+  if (score.empty() && moves.empty()) return;
   std::string text = "info";
-  if (OptionValue(opMultiPV) >= 2) text += " multipv " + std::to_string(MoveIndex[SearchPly] + 1);
+  if (OptionValue(opMultiPV) >= 2) text += " multipv " + std::to_string(LineRank());
   text += " depth " + std::to_string(SearchStatus.Depth) + " seldepth " +
           std::to_string(line.SelDepth) + " time " + std::to_string(line.Time) + " nodes " +
-          std::to_string(line.Nodes) + " nps " + std::to_string(SearchStatus.NodesPerSecond) +
-          " score " + ScoreToText(line.Score, line.Bound);
-  if (LineCount >= 1) text += " pv " + LineToText(line);
+          std::to_string(line.Nodes) + " nps " + std::to_string(SearchStatus.NodesPerSecond);
+  if (!score.empty()) text += " score " + score;
+  if (!moves.empty()) text += " pv " + moves;
   WriteLine(text);
 }
 
