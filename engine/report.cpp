@@ -116,20 +116,21 @@ int32_t LineRank() {
   return rank + 1;
 }
 
-// A part without content (no score yet, no moves) is left out, and a line with neither
-// is not printed: GUIs read the word after "score" as a number and "pv" as moves.
+// GUIs read the word after "score" as a number, and some look for "score" in every line
+// with a "pv": a line without a score (none yet, or an infinite one) is not printed, and a
+// line without moves has no "pv".
 void ReportPV() {
   if (LineCount < 1) return;
   const TSearchLine& line = Lines[LineCount - 1];
   const std::string score = ScoreToText(line.Score, line.Bound);
+  if (score.empty()) return;
   const std::string moves = LineToText(line);
-  if (score.empty() && moves.empty()) return;
   std::string text = "info";
   if (OptionValue(opMultiPV) >= 2) text += " multipv " + std::to_string(LineRank());
   text += " depth " + std::to_string(SearchStatus.Depth) + " seldepth " +
           std::to_string(line.SelDepth) + " time " + std::to_string(line.Time) + " nodes " +
-          std::to_string(line.Nodes) + " nps " + std::to_string(SearchStatus.NodesPerSecond);
-  if (!score.empty()) text += " score " + score;
+          std::to_string(line.Nodes) + " nps " + std::to_string(SearchStatus.NodesPerSecond) +
+          " score " + score;
   if (!moves.empty()) text += " pv " + moves;
   WriteLine(text);
 }

@@ -57,9 +57,11 @@ TEST(SearchResults, MultiPVRanksTheLinesAndPlaysTheBestOne) {
 }
 
 // Whether the words of an "info" line are UCI as GUIs read them: a "score" is "cp" or
-// "mate" with a number, and a "pv" has at least one move.
+// "mate" with a number, a "pv" has at least one move and comes with a score.
 bool ReadableInfo(const std::string& line) {
   if (line.find("None") != std::string::npos || line.find('\x96') != std::string::npos) return false;
+  if (line.find(" pv ") != std::string::npos && line.find(" score ") == std::string::npos)
+    return false;
   std::istringstream words(line);
   std::string word, previous;
   while (words >> word) {

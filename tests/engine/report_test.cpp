@@ -185,13 +185,13 @@ TEST_F(LineReports, PartsWithoutContentAreLeftOut) {
   LineCount = 1;
   Report(rkPV);
   EXPECT_EQ(output, "");
-  // No score, or an infinite one, has no UCI form; the moves are still shown.
+  // No score, or an infinite one, has no UCI form, and a "pv" without a score stops some
+  // GUIs' readers: such a line is not printed even with its moves.
+  LineCount = 2;
   for (int16_t score : {ScoreNone, ScoreInfinite, int16_t(-ScoreInfinite)}) {
-    output.clear();
-    LineCount = 2;
     Lines[1].Score = score;
     Report(rkPV);
-    EXPECT_EQ(output, "info depth 2 seldepth 3 time 12 nodes 345 nps 0 pv e2e4 e7e5 \r\n") << score;
+    EXPECT_EQ(output, "") << score;
   }
   // A score without moves.
   output.clear();
