@@ -54,7 +54,7 @@ TEST(Spine, BannerComesFirstAndAloneEndingInCRLF) {
   EngineProcess engine;
   std::string line;
   ASSERT_TRUE(engine.ReadLine(line));
-  EXPECT_EQ(line, "KPX 1.7.12.208 UCI by Tevmil");
+  EXPECT_EQ(line, "KPX " KPX_VERSION " UCI by Tevmil");
   EXPECT_TRUE(engine.LastLineEndedWithCRLF());
   EXPECT_TRUE(engine.ReadFor(300).empty());
 }
