@@ -77,7 +77,7 @@ windows-zip: windows
 	cd $(WIN_BUILD) && cpack -G ZIP
 
 # The Linux protocol tests, driving the Windows engine under Wine.
-test-windows: build windows
+test-windows: build windows-zip
 	tests/run-windows $(BUILD) $(WIN_BUILD) $(JOBS)
 
 # The whole test suite again under the sanitizers, in folders of their own. The protocol
