@@ -12,7 +12,13 @@ void SleepMs(uint32_t ms);
 uint32_t TickCount();                         // ms of a monotonic clock, wraps at 2^32
 uint64_t HighResolutionCounter();             // for seeding only
 
-// Console: one line at a time, line end removed (LF, and a CR before it).
+// Console: one line at a time, line end removed (LF, and a CR before it). Lines written
+// end as the platform's text lines do: strict Linux clients read a CR as part of the word.
+#ifdef _WIN32
+constexpr char LineEnd[] = "\r\n";
+#else
+constexpr char LineEnd[] = "\n";
+#endif
 bool ReadConsoleLine(std::string& line);      // false at end of input
 void WriteConsoleBytes(const std::string& bytes);  // write and flush; caller holds the lock
 void LockOutput();

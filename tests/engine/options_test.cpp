@@ -80,8 +80,8 @@ TEST_F(SetOption, NamesAreMatchedExactly) {
   Set("name Multi value 5");
   EXPECT_EQ(Options[opMultiPV].Value, 5);
   EXPECT_EQ(output,
-            "info string Unknown string \"hash\"\r\n"
-            "info string Unknown string \"Multi\"\r\n");
+            "info string Unknown string \"hash\"\n"
+            "info string Unknown string \"Multi\"\n");
 }
 
 TEST_F(SetOption, NalimovNamesAreIgnoredSilently) {
@@ -93,7 +93,7 @@ TEST_F(SetOption, NalimovNamesAreIgnoredSilently) {
 TEST_F(SetOption, AWordOtherThanNameIsReportedAndReadAsName) {
   Set("nom Ponder value true");
   EXPECT_EQ(Options[opPonder].Value, 1);
-  EXPECT_EQ(output, "info string Unknown string \"nom\"\r\n");
+  EXPECT_EQ(output, "info string Unknown string \"nom\"\n");
 }
 
 TEST(OptionTable, NamesAreSortedForTheBinarySearch) {

@@ -106,6 +106,40 @@ TEST_F(Search, AMateInOneEndsTheSearchWithTheMatingMove) {
   EXPECT_EQ(StopCode, 3);
 }
 
+TEST_F(Search, ANodesResultIsFiledUnderItsOwnPositionWithItsOwnMove) {
+  // Each position reached by a root move, with the opponent to move, is a node of ply 2.
+  // Its entry belongs under its own key; under the same board with the turn passed it
+  // would settle another position with a score of the wrong side's turn.
+  ReadMemoryLimit();
+  ResizeHash(104857);
+  ASSERT_NE(HashEntries, 0u);
+  Run("position startpos moves e2e4", "go depth 3");
+  const std::vector<std::string> roots = [] {
+    std::vector<std::string> moves;
+    for (int32_t r = 0; r < RootMoveCount; ++r) moves.push_back(MoveToText(RootList[r]));
+    return moves;
+  }();
+  const std::string best = Best();
+  int32_t own = 0;
+  for (const std::string& move : roots) {
+    HandleCommand("position startpos moves e2e4 " + move);
+    const THashEntry& passed = HashTable[(GamePos.HashLo ^ SideKey.Lo) & HashMask];
+    EXPECT_FALSE(passed.Kind == HashResult && passed.Check == (GamePos.HashHi ^ SideKey.Hi))
+        << move;
+    const THashEntry& entry = HashTable[GamePos.HashLo & HashMask];
+    if (entry.Kind != HashResult || entry.Check != GamePos.HashHi) continue;
+    ++own;
+    CopyPosition(GamePos, CurPos);
+    GenerateMoves();
+    ASSERT_LT(entry.Move, NumMoves) << move;
+    EXPECT_TRUE(IsLegalMove(MoveTop + entry.Move)) << move;
+  }
+  EXPECT_GT(own, 0);
+  HandleCommand("position startpos moves e2e4 " + best);
+  EXPECT_EQ(HashTable[GamePos.HashLo & HashMask].Check, GamePos.HashHi) << best;
+  ResizeHash(0);
+}
+
 TEST_F(Search, ARepeatedGamePositionScoresTheDrawScoreFromTheRootSide) {
   const std::string position = "position startpos moves g1f3 g8f6 f3g1";
   for (int32_t drawScore : {500, -500}) {
@@ -120,6 +154,32 @@ TEST_F(Search, ARepeatedGamePositionScoresTheDrawScoreFromTheRootSide) {
   Options[opDrawScore].Value = 500;
   Run(position, "go depth 2");
   EXPECT_EQ(Best(), "f6g8");
+}
+
+// A move that brings the half-move clock to its limit draws, unless it leaves the opponent
+// a capture scored 140 or more; a move the rule does not reach scores as with a fresh clock.
+TEST_F(Search, TheMoveCountDrawComesAtTheLimitUnlessAGoodCaptureIsLeft) {
+  // Rf4 leaves the rook to the king (scored 141), Nd4 the knight (135); Rxb7 resets the clock.
+  const std::string fen = "position fen 8/1p6/8/4k3/8/8/1RN5/5R1K w - - ";
+  const struct { int clock; const char* move; bool drawn; } cases[] = {
+      {98, "h1g1", true}, {97, "h1g1", false}, {98, "c2d4", true}, {97, "c2d4", false},
+      {98, "f1f4", false}, {98, "b2b7", false},
+  };
+  Options[opMultiPV].Value = 64;  // every root move gets an exact score
+  for (int32_t drawScore : {25, -40}) {
+    Options[opDrawScore].Value = drawScore;
+    for (const auto& c : cases) {
+      Run(fen + "0 80", "go depth 1");
+      const int32_t fresh = Root(c.move);
+      ASSERT_GE(fresh, 0) << c.move;
+      const int16_t freshScore = RootScore[fresh];
+      Run(fen + std::to_string(c.clock) + " 80", "go depth 1");
+      const int32_t r = Root(c.move);
+      const std::string label = c.move + std::string(" at clock ") + std::to_string(c.clock);
+      EXPECT_EQ(RootScore[r], c.drawn ? drawScore : freshScore) << label;
+      EXPECT_EQ(RootInfo[r].ScoreKind == skMoveCountDraw, c.drawn) << label;
+    }
+  }
 }
 
 TEST_F(Search, NullMoveConditions) {
