@@ -41,15 +41,15 @@ TEST(SearchResults, AMateInOneIsReportedAndPlayed) {
 }
 
 TEST(SearchResults, AMateSeenThroughTheTableKeepsItsDistance) {
-  // Without a table depth 6 finds no mate here; with one, the mate scores read back at
+  // Without a table depth 7 finds no mate here; with one, the mate scores read back at
   // odd plies decide the distance reported.
   EngineProcess engine;
   Start(engine);
   engine.Send("setoption name Hash value 16");
-  const Output lines = Search(engine, "position fen 8/8/8/8/8/2k5/8/K6Q w - - 0 1", "go depth 6");
+  const Output lines = Search(engine, "position fen 8/8/8/8/8/2k5/8/K6Q w - - 0 1", "go depth 7");
   const Output pv = PrincipalLines(lines);
   ASSERT_FALSE(pv.empty());
-  EXPECT_NE(pv.back().find(" score mate 12 "), std::string::npos) << pv.back();
+  EXPECT_NE(pv.back().find(" score mate 8 "), std::string::npos) << pv.back();
 }
 
 TEST(SearchResults, RepeatingAGamePositionScoresTheDrawScore) {
