@@ -1,4 +1,4 @@
-# Thin wrapper around CMake: `make`, `make run`, `make test`, `make clean`,
+# Thin wrapper around CMake: `make`, `make run`, `make play`, `make test`, `make clean`,
 # the faster builds `make pgo` and `make native` (see below),
 # the Windows build: `make windows`, `make test-windows`, the sanitizer suites
 # `make asan` and `make tsan`, and the fuzzers: `make fuzz` (FUZZ_SECONDS each) and
@@ -12,7 +12,7 @@ WIN_BUILD ?= build-win
 WIN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DKPX_TESTS=OFF \
   -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake
 
-.PHONY: all build run test clean windows test-windows asan tsan fuzz fuzz-check pgo native \
+.PHONY: all build run play test clean windows test-windows asan tsan fuzz fuzz-check pgo native \
   install uninstall package windows-zip
 
 all: build
@@ -25,6 +25,9 @@ build: $(BUILD)/CMakeCache.txt
 
 run: build
 	./$(BUILD)/kpx
+
+play: build
+	./$(BUILD)/kpx-play
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
