@@ -11,8 +11,9 @@ program: it searches with iterative-deepening alpha-beta and a quiescence
 phase, with an optional null move, MultiPV, a transposition table and an
 opening book, and it keeps to the clock it is given.
 
-The package holds the engine, a default opening book of well-known lines and
-kpx-book, which builds books from PGN files.]=])
+The package holds the engine, a default opening book of well-known lines,
+kpx-book, which builds books from PGN files, and kpx-play, which plays and
+analyses with the engine in a terminal.]=])
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)

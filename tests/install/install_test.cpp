@@ -95,6 +95,14 @@ TEST_F(Installed, TheBookToolStartedThroughItsLinkWritesTheSameBookAsTheBuild) {
   EXPECT_EQ(ReadAll(out.File("ECO/ECONames.txt")), ReadAll(Path("lib/kpx/ECO/ECONames.txt")));
 }
 
+TEST_F(Installed, ThePlayerStartedThroughItsLinkPlaysAgainstTheEngineBesideTheRealFile) {
+  std::string out;
+  ASSERT_EQ(Shell("printf 'e4\\nquit\\n' | " + Path("bin/kpx-play") + " --ascii --level depth 2",
+                  &out), 0) << out;
+  EXPECT_NE(out.find("KPX plays "), std::string::npos) << out;
+  EXPECT_NE(out.find("(book)"), std::string::npos) << out;
+}
+
 TEST_F(Installed, UninstallRemovesTheListedFilesAndOnlyTheFoldersLeftEmpty) {
   // The manifest form: one installed path a line, without DESTDIR.
   TTempDir scratch;
@@ -142,12 +150,15 @@ TEST(Package, HoldsTheProgramFolderTheGameLinksManPagesAndDebianDocuments) {
   for (const char* entry : {
            "-rwxr-xr-x root/root ./usr/lib/kpx/kpx",
            "-rwxr-xr-x root/root ./usr/lib/kpx/kpx-book",
+           "-rwxr-xr-x root/root ./usr/lib/kpx/kpx-play",
            "-rw-r--r-- root/root ./usr/lib/kpx/ECO.dat",
            "-rw-r--r-- root/root ./usr/lib/kpx/ECO/ECONames.txt",
            "lrwxrwxrwx root/root ./usr/games/kpx -> ../lib/kpx/kpx",
            "lrwxrwxrwx root/root ./usr/games/kpx-book -> ../lib/kpx/kpx-book",
+           "lrwxrwxrwx root/root ./usr/games/kpx-play -> ../lib/kpx/kpx-play",
            "-rw-r--r-- root/root ./usr/share/man/man6/kpx.6.gz",
            "-rw-r--r-- root/root ./usr/share/man/man6/kpx-book.6.gz",
+           "-rw-r--r-- root/root ./usr/share/man/man6/kpx-play.6.gz",
            "-rw-r--r-- root/root ./usr/share/doc/kpx/copyright",
            "-rw-r--r-- root/root ./usr/share/doc/kpx/changelog.gz"})
     EXPECT_NE(std::find(entries.begin(), entries.end(), entry), entries.end())
