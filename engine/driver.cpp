@@ -144,7 +144,10 @@ void RunSearch() {
   SetClockRunning(0);
   SearchTime = 0;
   // StopCode is left alone: a "stop" that came after the "go" must end this search.
-  if (!ChooseBookMove()) {
+  if (ChooseBookMove()) {
+    // The statistics of a book answer are its own, not the last search's.
+    SearchStatus.NodesPerSecond = 0;
+  } else {
     PrepareSearch();
     SetClockRunning(3);
     SearchStart = static_cast<int32_t>(MoveStart);

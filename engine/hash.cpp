@@ -9,6 +9,7 @@
 #include "engine/movegen.h"
 #include "engine/position.h"
 #include "engine/report.h"
+#include "engine/rules.h"
 #include "engine/search.h"
 #include "platform/platform.h"
 #include "support/format.h"
@@ -111,6 +112,7 @@ void ClearHash() {
       std::memset(HashTable, 0, size_t(HashAllocated) * EntryBytes);
     }
   }
+  HashFilled = 0;  // the fill counts stores into empty entries: all of them are empty again
   InfoString("Hash cleared at " + MsToStr(platform::TickCount() - t0, tdSeconds));
 }
 
@@ -149,21 +151,23 @@ void HashLineWalk(TSearchLine& line) {
   const TPosition saved = CurPos;
   CopyPosition(RootPos, CurPos);
   GenerateMoves();
-  // Made without passing the turn: CurPos is now as a node of ply 2 holds it at its entry.
   CurMove = MoveTop + line.Moves[0];
   MakeMove();
+  SwitchSide();
   line.Length = 1;
+  // Each entry is read under the key of the position it belongs to, side to move included.
   while (line.Length < MaxLineMoves) {
     const THashEntry& e = EntryOf(CurPos);
     if (e.Kind != HashResult || e.Check != CurPos.HashHi || e.Move == HashNoMove) break;
-    SwitchSide();
+    const uint16_t move = e.Move;
     GenerateMoves();
-    // A colliding entry may name a move the position does not have; the line ends
-    // before it rather than show it.
-    if (e.Move >= NumMoves) break;
-    line.Moves[line.Length++] = e.Move;
-    CurMove = MoveTop + e.Move;
+    // A colliding entry may name a move the position does not have, or one it may not
+    // play; the line ends before it rather than show it.
+    if (move >= NumMoves || !IsLegalMove(MoveTop + move)) break;
+    line.Moves[line.Length++] = move;
+    CurMove = MoveTop + move;
     MakeMove();
+    SwitchSide();
   }
   CopyPosition(saved, CurPos);
 }

@@ -30,7 +30,7 @@ void ReadMemoryLimit();
 // thirds of it, halved while above HashCapacity or while the memory cannot be had.
 // Entries that still fit are kept, new ones are empty; 0 frees the table.
 void ResizeHash(uint32_t requested);
-// Empties every entry (HashFilled is kept, so the reported fill does not drop).
+// Empties every entry; the reported fill starts again from zero.
 void ClearHash();
 // At a node of ply `ply` with remaining depth remDepth (1/256 ply), for CurPos
 // after a move: true when an entry at least as deep settles the child; then score

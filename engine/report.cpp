@@ -10,6 +10,7 @@
 #include "engine/notation.h"
 #include "engine/options.h"
 #include "engine/position.h"
+#include "engine/rules.h"
 #include "engine/search.h"
 #include "platform/platform.h"
 #include "support/mathutil.h"
@@ -145,7 +146,7 @@ constexpr TReportProc ReportProcs[ReportKindCount] = {
 
 void WriteLine(const std::string& text) {
   if (OutputMuted) return;
-  std::string bytes = text + "\r\n";
+  std::string bytes = text + platform::LineEnd;
   platform::LockOutput();
   if (CapturedOutput) {
     *CapturedOutput += bytes;
@@ -223,7 +224,8 @@ std::string LineToText(const TSearchLine& line) {
   for (int32_t j = 0; j < length; ++j) {
     GenerateMoves();
     uint16_t k = line.Moves[j];
-    if (k >= NumMoves) break;
+    // A GUI may reject a whole line for one move it cannot play: the text ends before it.
+    if (k >= NumMoves || !IsLegalMove(MoveTop + k)) break;
     CurMove = MoveTop + k;
     text += MoveToText(*CurMove) + " ";
     MakeMove();

@@ -97,6 +97,21 @@ int32_t RepetitionCount() {
   return slot < 0 ? 0 : RepTable[slot].Count;
 }
 
+bool IsLegalMove(TMove* move) {
+  const int32_t side = CurPos.SideToMove;
+  if (KingAttacked[side] != 0 && IsCastling(*move)) return false;
+  const TUndo undo = SaveUndo();
+  const int32_t king = SoleKing(side);
+  const TPiece ownKing = side == 0 ? King : TPiece(-King);
+  CurMove = move;
+  MakeMove();
+  CurPos.EpSquare = 0;
+  const int32_t kingSquare = move->Piece == ownKing ? move->ToSq : king;
+  const bool exposed = king != 0 ? Attacked(kingSquare, side ^ 1) : ExposesKingByGeneration(side);
+  TakeBack(undo);
+  return !exposed;
+}
+
 void FilterLegalMoves(bool extras) {
   const TUndo undo = SaveUndo();
   const int32_t side = CurPos.SideToMove;

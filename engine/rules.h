@@ -18,6 +18,11 @@ void ResetRepetitions(TPosition& pos);
 void RecordPosition(const TPosition& pos);
 // How often CurPos occurred in the game (0 if it never did).
 int32_t RepetitionCount();
+// Whether a move of the list just generated for CurPos is legal: no castling out of
+// check, and the mover's king not left capturable. CurPos is left as it was and
+// CurMove at the move; without a sole king the test generation overwrites the
+// generator's outputs.
+bool IsLegalMove(TMove* move);
 // Turns the NumMoves moves at MoveTop, just generated for CurPos, into the legal ones,
 // keeping their order, and sets NumMoves to their number; KingAttacked of the side to
 // move keeps the value of that generation. With extras (the root list) it also fills

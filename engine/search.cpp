@@ -438,10 +438,12 @@ void NodeAfterChild(TNode& node, bool refuted) {
   node.found = true;
   // The table takes scores as exact, so only a score inside the window goes in: a first
   // move below alpha is only a bound (its child failed high), and a refuted move's score
-  // says nothing about its position. Stored under the child's key.
+  // says nothing about its position. The entry is the child's, so it names the child's
+  // own best move: a line read from the table follows each position's own moves.
   if (v > Alpha[p] && !refuted) {
     node.exact = true;
-    StoreHash(3, RemDepth[p], static_cast<uint16_t>(node.bestPos), v);
+    const bool childMove = LineEnd[p + 1] >= p + 1;
+    StoreHash(3, RemDepth[p], childMove ? PV[p + 1][0] : HashNoMove, v);
   }
   Alpha[p] = v;
   ResultKind[p] = ResultKind[p + 1];
@@ -560,6 +562,17 @@ bool SearchMove(TNode& node) {
   return true;
 }
 
+// The node's result goes in under the node's own position. Its key as saved at entry
+// holds the other side to move: filed there, the score would settle that other
+// position, the same board with the turn passed, where it means the opposite.
+void StoreOwnResult(const TNode& node) {
+  CurPos.HashLo ^= SideKey.Lo;
+  CurPos.HashHi ^= SideKey.Hi;
+  StoreHash(3, RemDepth[node.ply], static_cast<uint16_t>(node.bestPos), Alpha[node.ply]);
+  CurPos.HashLo ^= SideKey.Lo;
+  CurPos.HashHi ^= SideKey.Hi;
+}
+
 // The result of a node below the root none of whose moves proved legal (those it tried
 // all left its king capturable): mated when in check; otherwise a stand-pat leaf in the
 // quiescence search, and a stalemate above it.
@@ -604,7 +617,7 @@ void SearchNode() {
         ScoreWithoutLegalMove(node);  // and nothing goes into the table
       } else if (node.exact) {
         // Without a move above alpha the node's score is only an upper bound.
-        StoreHash(3, RemDepth[p], static_cast<uint16_t>(node.bestPos), Alpha[p]);
+        StoreOwnResult(node);
       }
     }
   }

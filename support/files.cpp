@@ -56,7 +56,7 @@ bool TFile::Read(void* buffer, uint32_t count) {
     // Step over the bytes that could not be read, so the next read starts where expected.
     Seek(Position);
   }
-  return true;
+  return ok;
 }
 
 bool TFile::Seek(int64_t offset) {
@@ -81,9 +81,10 @@ bool TFile::Close() {
 bool ReadBlockFile(const std::string& name, void* buffer, uint32_t maxCount) {
   TFile file;
   if (!file.Open(name)) return false;
-  file.Read(buffer, uint32_t(std::min<int64_t>(file.Size, maxCount)));
+  // A folder opens on some systems but cannot be read: that is no file either.
+  const bool read = file.Read(buffer, uint32_t(std::min<int64_t>(file.Size, maxCount)));
   file.Close();
-  return true;
+  return read;
 }
 
 bool ReadStringFile(const std::string& name, std::string& text) {
@@ -91,12 +92,14 @@ bool ReadStringFile(const std::string& name, std::string& text) {
   TFile file;
   if (!file.Open(name)) return false;
   const uint32_t length = uint32_t(file.Size);  // the low 32 bits of the size
+  bool read = true;
   if (length != 0) {
     text.resize(length);
-    file.Read(text.data(), length);
+    read = file.Read(text.data(), length);
   }
   file.Close();
-  return true;
+  if (!read) text.clear();
+  return read;
 }
 
 std::string SystemErrorText(uint32_t code) {

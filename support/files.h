@@ -7,8 +7,8 @@
 #include "platform/platform.h"
 
 // One open file with its read position and size. A failing system call leaves
-// its message in FileErrorText; only a failed open or size query or seek makes
-// an operation answer false, a failed read or close is recorded and passed over.
+// its message in FileErrorText and makes the operation answer false, except a
+// failed close, which is recorded and passed over.
 class TFile {
  public:
   TFile() = default;
@@ -20,7 +20,8 @@ class TFile {
   // Opens an existing file for reading (closing any open one) and reads its size.
   bool Open(const std::string& name);
   bool GetSize();
-  // Reads count bytes at Position; Position advances by count even on a short read.
+  // Reads count bytes at Position; Position advances by count even on a short or
+  // failed read, so that the next read starts where expected.
   bool Read(void* buffer, uint32_t count);
   bool Seek(int64_t offset);
   // False, with "File Is Closed", when no file is open.
@@ -45,9 +46,9 @@ extern std::string StartDir;
 extern std::string ProgramDir;
 
 // Reads min(file size, maxCount) bytes of the file into buffer (the rest keeps
-// its contents). False only when the file cannot be opened.
+// its contents). False when the file cannot be opened or read.
 bool ReadBlockFile(const std::string& name, void* buffer, uint32_t maxCount);
-// The whole file as text; false with an empty text when it cannot be opened.
+// The whole file as text; false with an empty text when it cannot be opened or read.
 bool ReadStringFile(const std::string& name, std::string& text);
 // The system's message for an error code on one trimmed line, then " (code)".
 std::string SystemErrorText(uint32_t code);

@@ -207,6 +207,24 @@ TEST_F(Engine, StatisticsShowTheTableFillOnlyWithATable) {
   EXPECT_NE(WithPrefix(lines, "info time").back().find(" hashfull "), std::string::npos);
 }
 
+TEST_F(Engine, ACleanedTableReportsTheFillOfAnEmptyOne) {
+  // The same search from an empty table fills it alike, whichever way it was emptied.
+  engine.Send("setoption name OwnBook value false");
+  engine.Send("setoption name Hash value 1");
+  std::vector<std::string> fills;
+  for (const char* empty : {"", "setoption name Clear Hash", "ucinewgame"}) {
+    if (*empty) engine.Send(empty);
+    Lines lines = WithPrefix(Search("position startpos", "go depth 5"), "info time");
+    ASSERT_FALSE(lines.empty());
+    const size_t at = lines.back().find(" hashfull ");
+    ASSERT_NE(at, std::string::npos) << lines.back();
+    fills.push_back(lines.back().substr(at));
+  }
+  EXPECT_NE(fills[0], " hashfull 0");
+  EXPECT_EQ(fills[1], fills[0]);
+  EXPECT_EQ(fills[2], fills[0]);
+}
+
 TEST_F(Engine, EnPassantAfterADoubleStepOfTheMoveList) {
   // The double step d7d5 arrives through "moves"; e5d6 must be among the replies.
   Lines lines = Search("position startpos moves e2e4 a7a6 e4e5 d7d5", "go depth 1");

@@ -106,6 +106,18 @@ TEST(SearchResults, AMateInOneIsReportedAndPlayed) {
   EXPECT_NE(pv.back().find(" pv d1d8 "), std::string::npos) << pv.back();
 }
 
+TEST(SearchResults, AMateSeenThroughTheTableKeepsItsDistance) {
+  // Without a table depth 7 finds no mate here; with one, the mate scores read back at
+  // odd plies decide the distance reported.
+  EngineProcess engine;
+  Start(engine);
+  engine.Send("setoption name Hash value 16");
+  const Output lines = Search(engine, "position fen 8/8/8/8/8/2k5/8/K6Q w - - 0 1", "go depth 7");
+  const Output pv = PrincipalLines(lines);
+  ASSERT_FALSE(pv.empty());
+  EXPECT_NE(pv.back().find(" score mate 8 "), std::string::npos) << pv.back();
+}
+
 TEST(SearchResults, RepeatingAGamePositionScoresTheDrawScore) {
   // After Nf3 Nf6 Ng1, Black's Ng8 brings back the start position.
   const std::string position = "position startpos moves g1f3 g8f6 f3g1";

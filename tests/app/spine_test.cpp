@@ -50,12 +50,12 @@ std::string ReadBanner(EngineProcess& engine) {
 
 }  // namespace
 
-TEST(Spine, BannerComesFirstAndAloneEndingInCRLF) {
+TEST(Spine, BannerComesFirstAndAloneEndingInThePlatformsLineEnd) {
   EngineProcess engine;
   std::string line;
   ASSERT_TRUE(engine.ReadLine(line));
-  EXPECT_EQ(line, "KPX 1.7.12.208 UCI by Tevmil");
-  EXPECT_TRUE(engine.LastLineEndedWithCRLF());
+  EXPECT_EQ(line, "KPX " KPX_VERSION " UCI by Tevmil");
+  EXPECT_EQ(engine.LastLineEndedWithCRLF(), engine.EngineWritesCRLF());
   EXPECT_TRUE(engine.ReadFor(300).empty());
 }
 
@@ -67,7 +67,7 @@ TEST(Spine, UciAnswersTheIdentificationAndEighteenOptions) {
   std::string line;
   for (size_t i = 0; i < UciAnswer.size() && engine.ReadLine(line); ++i) {
     lines.push_back(line);
-    EXPECT_TRUE(engine.LastLineEndedWithCRLF()) << line;
+    EXPECT_EQ(engine.LastLineEndedWithCRLF(), engine.EngineWritesCRLF()) << line;
   }
   EXPECT_EQ(lines, UciAnswer);
   EXPECT_TRUE(AnswerBeforeReady(engine).empty());
@@ -89,7 +89,7 @@ TEST(Spine, IsreadyAnswersReadyok) {
   std::string line;
   ASSERT_TRUE(engine.ReadLine(line));
   EXPECT_EQ(line, "readyok");
-  EXPECT_TRUE(engine.LastLineEndedWithCRLF());
+  EXPECT_EQ(engine.LastLineEndedWithCRLF(), engine.EngineWritesCRLF());
 }
 
 TEST(Spine, CommandsEndingInCRLFAreUnderstood) {
@@ -99,6 +99,25 @@ TEST(Spine, CommandsEndingInCRLFAreUnderstood) {
   std::string line;
   ASSERT_TRUE(engine.ReadLine(line));
   EXPECT_EQ(line, "readyok");
+}
+
+TEST(Spine, EveryLineOfASessionEndsInThePlatformsLineEnd) {
+  // A CR on Linux would be read by strict clients as part of the move or the number.
+  EngineProcess engine;
+  for (const char* command : {"uci", "debug on", "setoption name Hash value 1",
+                              "setoption name OwnBook value false", "position startpos",
+                              "go depth 3"})
+    engine.Send(command);
+  std::string line;
+  int count = 0;
+  while (engine.ReadLine(line)) {
+    ++count;
+    EXPECT_EQ(engine.LastLineEndedWithCRLF(), engine.EngineWritesCRLF()) << line;
+    EXPECT_EQ(line.find('\r'), std::string::npos) << line;
+    if (line.rfind("bestmove ", 0) == 0) break;
+  }
+  EXPECT_GT(count, 25);
+  EXPECT_EQ(line.rfind("bestmove ", 0), 0u);
 }
 
 TEST(Spine, DiagnosticsOnlyInDebugMode) {

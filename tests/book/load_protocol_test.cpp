@@ -75,6 +75,17 @@ TEST_F(BookLoad, AMissingFileIsReportedOnOneLineAndNotRetriedUntilTheFileIsSetAg
   EXPECT_EQ(SetBookFile(missing), first);
 }
 
+TEST_F(BookLoad, AFolderOrAnEmptyNameIsReportedAsAFileThatCannotBeRead) {
+  // A folder may open like a file, but reading it fails: that is no book of 0 positions.
+  for (const std::string& name : {dir.File(""), std::string()}) {
+    const std::vector<std::string> report = SetBookFile(name);
+    ASSERT_EQ(report.size(), 1u) << name;
+    EXPECT_EQ(report[0].rfind("info string ", 0), 0u) << report[0];
+    EXPECT_FALSE(Mentions(report, "Book contains")) << report[0];
+    EXPECT_NE(report[0].find(" ("), std::string::npos) << report[0];
+  }
+}
+
 TEST_F(BookLoad, SettingsLoadOnlyWhileOwnBookIsOn) {
   WriteFile(dir.File("empty.dat"), "");
   const std::vector<std::string> report = {"info string Book contains 0 positions with transpositions"};

@@ -70,6 +70,17 @@ TEST_F(BookPlay, AnswersFromTheBookWithoutSearchingCountingTheWeightsAsNodes) {
   EXPECT_TRUE(move == "e2e4" || move == "d2d4") << move;
 }
 
+TEST_F(BookPlay, ABookAnswerAfterASearchReportsItsOwnFigures) {
+  // A search of over a second leaves a speed behind; the book answer took no time.
+  const std::vector<std::string> search = Go("e2e4 e7e5 g1f3 b8c6", "movetime 1500");
+  bool measured = false;
+  for (const std::string& line : search)
+    measured |= line.rfind("info time ", 0) == 0 && line.find(" nps 0") == std::string::npos;
+  ASSERT_TRUE(measured);
+  const std::vector<std::string> lines = Go("", "wtime 60000 btime 60000");
+  EXPECT_TRUE(HasLine(lines, "info time 0 nodes 16 nps 0")) << lines.front();
+}
+
 TEST_F(BookPlay, VariesAmongTheCandidatesForEitherSide) {
   EXPECT_EQ(Choices("", 30), (std::set<std::string>{"d2d4", "e2e4"}));
   EXPECT_EQ(Choices("e2e4", 30), (std::set<std::string>{"c7c5", "e7e5"}));

@@ -108,9 +108,21 @@ TEST(TableBounds, ALineWithoutATableKeepsItsFirstFiftySixMoves) {
   SearchPly = 1;
   MovePos[1] = 0;
   MoveIndex[1] = 0;
-  RootGenIndex[0] = 0;
+  // The knights out and back, again and again: a legal line of any length.
+  const char* cycle[4][2] = {{"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}, {"f6", "g8"}};
+  CopyPosition(RootPos, CurPos);
+  for (int32_t j = 0; j < MaxPly; ++j) {
+    GenerateMoves();
+    int32_t index = 0;
+    while (MoveTop[index].FromSq != Sq(cycle[j % 4][0]) || MoveTop[index].ToSq != Sq(cycle[j % 4][1]))
+      ++index;
+    if (j == 0) RootGenIndex[0] = uint16_t(index);
+    else PV[2][j - 1] = uint16_t(index);
+    CurMove = MoveTop + index;
+    MakeMove();
+    SwitchSide();
+  }
   LineEnd[2] = MaxPly - 1;
-  for (int32_t j = 0; j < MaxPly - 1; ++j) PV[2][j] = 0;  // always the first move generated
   std::string output;
   CapturedOutput = &output;
   AppendLine(0);

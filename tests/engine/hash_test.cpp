@@ -149,6 +149,32 @@ TEST_F(HashTest, MateScoresAreShiftedByHalfThePly) {
   EXPECT_EQ(score, -32761);
 }
 
+// Half of an odd ply rounds down, on the way in and on the way out: a shift by half of the
+// next ply agrees with it at even plies only.
+TEST_F(HashTest, MateScoresComeBackShiftedByHalfOfEachPly) {
+  struct { int32_t storePly, probePly; int16_t score, probed; } cases[] = {
+      {4, 4, 32765, 32761}, {4, 5, 32765, 32761}, {5, 4, 32765, 32761}, {5, 5, 32765, 32761},
+      {3, 3, 32765, 32763}, {3, 6, 32765, 32761}, {7, 2, 32760, 32756},
+      {4, 4, -32765, -32761}, {4, 5, -32765, -32761}, {5, 4, -32765, -32761},
+      {5, 5, -32765, -32761}, {3, 3, -32765, -32763}, {7, 2, -32760, -32756},
+  };
+  int16_t score;
+  uint8_t depth;
+  uint16_t move;
+  for (const auto& c : cases) {
+    for (int32_t probeSide : {0, 1}) {
+      ClearHash();
+      SetKey(9, 0x99, 1);  // side 1 at the node: no sign change
+      Store(c.storePly, 0, 0, c.score);
+      CurPos.SideToMove = probeSide;
+      ASSERT_TRUE(ProbeHash(c.probePly, 0, score, depth, move));
+      EXPECT_EQ(score, probeSide == 0 ? c.probed : -c.probed)
+          << c.score << " stored at ply " << c.storePly << ", probed at ply " << c.probePly
+          << " by side " << probeSide;
+    }
+  }
+}
+
 TEST_F(HashTest, OnlyAnEntryAsDeepAsTheNodeSettlesIt) {
   SetKey(3, 0x33, 1);
   Store(2, 3 * 256 + 255, 4, 10);  // depth in whole plies, rounded toward zero
@@ -210,7 +236,7 @@ TEST_F(HashTest, RepetitionAndMoveCountDrawsAreNotStored) {
   }
 }
 
-TEST_F(HashTest, ClearEmptiesEntriesButKeepsTheFillCount) {
+TEST_F(HashTest, ClearEmptiesEntriesAndTheFillCount) {
   for (uint32_t i = 0; i < 10; ++i) {
     SetKey(i, 0x66, 1);
     Store(2, 256, 0, 0);
@@ -218,7 +244,7 @@ TEST_F(HashTest, ClearEmptiesEntriesButKeepsTheFillCount) {
   }
   EXPECT_EQ(HashFilled, 10u);
   ClearHash();
-  EXPECT_EQ(HashFilled, 10u);
+  EXPECT_EQ(HashFilled, 0u);
   int16_t score;
   uint8_t depth;
   uint16_t move;
@@ -259,9 +285,9 @@ TEST_F(HashTest, DebugReportsNameSizesAndTimes) {
   NumberLocale = saved;
   const std::regex want(
       "info string Hash tables 131,072 / 1,000,000 positions in 1.25 MB / 9.53 MB allocated at "
-      "\\d+\\.\\d{3}\r\n"
-      "info string Hash cleared at \\d+\\.\\d{3}\r\n"
-      "info string Hash freed at \\d+\\.\\d{3}\r\n");
+      "\\d+\\.\\d{3}\n"
+      "info string Hash cleared at \\d+\\.\\d{3}\n"
+      "info string Hash freed at \\d+\\.\\d{3}\n");
   EXPECT_TRUE(std::regex_match(out, want)) << out;
 
   out.clear();
@@ -328,22 +354,32 @@ class HashLineTest : public HashTest {
     RootPos = StartPos;
   }
 
-  // Plays the moves from RootPos as the search leaves them in the table: the root
-  // move without passing the turn, and each later move stored under the key of the
-  // position before it, before the turn passes. Returns their generator indices.
+  // Plays the moves from RootPos, each later move stored under the key of the position
+  // it is played in, side to move included. Returns their generator indices.
   std::vector<uint16_t> StoreLine(const std::vector<TMoveText>& moves) {
     CopyPosition(RootPos, CurPos);
     std::vector<uint16_t> indices;
     for (size_t k = 0; k < moves.size(); ++k) {
       const TPosition before = CurPos;
-      if (k > 0) SwitchSide();
       GenerateMoves();
       indices.push_back(IndexOf(moves[k]));
       if (k > 0) PutEntry(before, indices.back());
       CurMove = MoveTop + indices.back();
       MakeMove();
+      SwitchSide();
     }
     return indices;
+  }
+
+  // The position after the first moves of indices, from RootPos.
+  void PlayFromRoot(const std::vector<uint16_t>& indices, size_t count) {
+    CopyPosition(RootPos, CurPos);
+    for (size_t k = 0; k < count; ++k) {
+      GenerateMoves();
+      CurMove = MoveTop + indices[k];
+      MakeMove();
+      SwitchSide();
+    }
   }
 
   TSearchLine Walk(uint16_t rootMove) {
@@ -371,14 +407,7 @@ TEST_F(HashLineTest, StopsAtTheFirstUnusableEntry) {
   const std::vector<TMoveText> moves = {{"d2", "d4"}, {"d7", "d5"}, {"c2", "c4"}};
   const std::vector<uint16_t> indices = StoreLine(moves);
   // The entry for the third move sits under the position after 1.d4 d5.
-  CopyPosition(RootPos, CurPos);
-  GenerateMoves();
-  CurMove = MoveTop + indices[0];
-  MakeMove();
-  SwitchSide();
-  GenerateMoves();
-  CurMove = MoveTop + indices[1];
-  MakeMove();
+  PlayFromRoot(indices, 2);
   THashEntry& third = HashTable[CurPos.HashLo & HashMask];
   ASSERT_EQ(Walk(indices[0]).Length, 3);
 
@@ -395,6 +424,30 @@ TEST_F(HashLineTest, StopsAtTheFirstUnusableEntry) {
     EXPECT_EQ(line.Length, 2) << c.move << " " << int(c.kind) << " " << c.checkXor;
     EXPECT_EQ(line.Moves[1], indices[1]);
   }
+}
+
+TEST_F(HashLineTest, EndsBeforeAMoveThePositionMayNotPlay) {
+  // 1.e4 f5 2.Qh5+: Black must answer the check, so a7a6 is generated but illegal.
+  const std::vector<uint16_t> indices =
+      StoreLine({{"e2", "e4"}, {"f7", "f5"}, {"d1", "h5"}, {"g7", "g6"}});
+  ASSERT_EQ(Walk(indices[0]).Length, 4);
+  PlayFromRoot(indices, 3);
+  const TPosition checked = CurPos;
+  GenerateMoves();
+  PutEntry(checked, IndexOf({"a7", "a6"}));
+  EXPECT_EQ(Walk(indices[0]).Length, 3);
+}
+
+TEST_F(HashLineTest, ReadsNoEntryFiledUnderTheOtherSideToMove) {
+  // An entry under the same board with the turn passed belongs to another position.
+  const std::vector<uint16_t> indices = StoreLine({{"e2", "e4"}, {"e7", "e5"}});
+  PlayFromRoot(indices, 1);
+  TPosition passed = CurPos;
+  HashTable[passed.HashLo & HashMask].Kind = HashEmpty;
+  passed.HashLo ^= SideKey.Lo;
+  passed.HashHi ^= SideKey.Hi;
+  PutEntry(passed, indices[1]);
+  EXPECT_EQ(Walk(indices[0]).Length, 1);
 }
 
 TEST_F(HashLineTest, ARepeatingLineEndsAtFiftySixMoves) {

@@ -92,7 +92,7 @@ TEST_F(SetOption, NamesAreMatchedInAnyCaseAndValuesKeepTheirs) {
   EXPECT_EQ(Options[opBookFile].Text, "My Book.DAT");
   Set("name nalimovpath value /tb");
   Set("name Multi value 5");
-  EXPECT_EQ(output, "info string Unknown string \"Multi\"\r\n");
+  EXPECT_EQ(output, "info string Unknown string \"Multi\"\n");
 }
 
 TEST_F(SetOption, NalimovNamesAreIgnoredSilently) {
@@ -104,7 +104,7 @@ TEST_F(SetOption, NalimovNamesAreIgnoredSilently) {
 TEST_F(SetOption, AWordOtherThanNameIsReportedAndReadAsName) {
   Set("nom Ponder value true");
   EXPECT_EQ(Options[opPonder].Value, 1);
-  EXPECT_EQ(output, "info string Unknown string \"nom\"\r\n");
+  EXPECT_EQ(output, "info string Unknown string \"nom\"\n");
 }
 
 TEST(OptionTable, NamesAreSortedForTheBinarySearch) {

@@ -48,6 +48,8 @@ TEST_F(Reports, StatisticsShowTheTableFillOnlyWithATable) {
       {0, 0, ""},
       {1024, 512, " hashfull 500"},
       {1024, 1023, " hashfull 999"},
+      {1024, 1, " hashfull 1"},      // 0.98 per mille, rounded up
+      {1024, 1000, " hashfull 977"}, // 976.56
       {1u << 28, 3u << 26, " hashfull 750"},  // the per-mille product needs 64 bits
   };
   for (const auto& c : cases) {
@@ -55,7 +57,7 @@ TEST_F(Reports, StatisticsShowTheTableFillOnlyWithATable) {
     HashEntries = c.entries;
     HashFilled = c.filled;
     ReportStats();
-    EXPECT_EQ(output, std::string("info time 1500 nodes 3000000 nps 2000000") + c.tail + "\r\n");
+    EXPECT_EQ(output, std::string("info time 1500 nodes 3000000 nps 2000000") + c.tail + "\n");
   }
 }
 
@@ -71,13 +73,13 @@ TEST_F(Reports, PeriodicStatisticsRefreshTheNodeRate) {
   SearchStatus.Nodes = 1001;  // 333.67
   PeriodicStats();
   EXPECT_EQ(SearchStatus.NodesPerSecond, 334);
-  EXPECT_EQ(output.substr(output.rfind("info")), "info time 3000 nodes 1001 nps 334\r\n");
+  EXPECT_EQ(output.substr(output.rfind("info")), "info time 3000 nodes 1001 nps 334\n");
 }
 
 TEST_F(Reports, CurrentMoveOfTheNullMove) {
   MoveIndex[1] = -1;
   Report(rkCurrMove);
-  EXPECT_EQ(output, "info currmove 0000 currmovenumber 0\r\n");
+  EXPECT_EQ(output, "info currmove 0000 currmovenumber 0\n");
 }
 
 TEST_F(Reports, KindsWithoutALineAreSilent) {
@@ -90,7 +92,7 @@ TEST_F(Reports, DepthLines) {
   SearchStatus.SelDepth = 12;
   Report(rkDepth);
   Report(rkSelDepth);
-  EXPECT_EQ(output, "info depth 7\r\ninfo seldepth 12\r\n");
+  EXPECT_EQ(output, "info depth 7\ninfo seldepth 12\n");
 }
 
 TEST_F(Reports, InfoStringOnlyInDebugMode) {
@@ -99,7 +101,7 @@ TEST_F(Reports, InfoStringOnlyInDebugMode) {
   DebugMode = true;
   InfoString("shown");
   ReportUnknown("UCI");
-  EXPECT_EQ(output, "info string shown\r\ninfo string Unknown string \"UCI\"\r\n");
+  EXPECT_EQ(output, "info string shown\ninfo string Unknown string \"UCI\"\n");
 }
 
 TEST_F(Reports, MutedOutputWritesNothing) {
@@ -158,7 +160,7 @@ class LineReports : public Reports {
 TEST_F(LineReports, PrincipalLineEndsWithABlank) {
   SearchStatus.Depth = 2;
   Report(rkPV);
-  EXPECT_EQ(output, "info depth 2 seldepth 3 time 12 nodes 345 nps 0 score cp 15 pv e2e4 e7e5 \r\n");
+  EXPECT_EQ(output, "info depth 2 seldepth 3 time 12 nodes 345 nps 0 score cp 15 pv e2e4 e7e5 \n");
 }
 
 TEST_F(LineReports, MultiPVNumbersTheLineByItsRootMovesRankRightAfterInfo) {
@@ -176,7 +178,7 @@ TEST_F(LineReports, MultiPVNumbersTheLineByItsRootMovesRankRightAfterInfo) {
   Report(rkPV);
   EXPECT_EQ(output,
             "info multipv 3 depth 2 seldepth 3 time 12 nodes 345 nps 0 score cp 15 lowerbound "
-            "pv e2e4 e7e5 \r\n");
+            "pv e2e4 e7e5 \n");
 }
 
 TEST_F(LineReports, PartsWithoutContentAreLeftOut) {
@@ -198,7 +200,7 @@ TEST_F(LineReports, PartsWithoutContentAreLeftOut) {
   Lines[1].Score = 15;
   Lines[1].Length = 0;
   Report(rkPV);
-  EXPECT_EQ(output, "info depth 2 seldepth 3 time 12 nodes 345 nps 0 score cp 15\r\n");
+  EXPECT_EQ(output, "info depth 2 seldepth 3 time 12 nodes 345 nps 0 score cp 15\n");
 }
 
 TEST_F(LineReports, ReplayLeavesTheSearchStateAsItFoundIt) {
@@ -256,9 +258,9 @@ TEST_F(LineReports, CurrentLineAndRefutationFollowTheSearchPath) {
   Options[opUCIShowRefutations].Value = 1;
   ReportRefutation();
   EXPECT_EQ(output,
-            "info time 1000 nodes 50 nps 0\r\n"
-            "info time 1000 nodes 50 nps 0\r\ninfo currline e2e4 e7e5 \r\n"
-            "info refutation e2e4 e7e5 \r\n");
+            "info time 1000 nodes 50 nps 0\n"
+            "info time 1000 nodes 50 nps 0\ninfo currline e2e4 e7e5 \n"
+            "info refutation e2e4 e7e5 \n");
 }
 
 TEST_F(LineReports, CurrentMoveNumbersTheRootMovesFromOne) {
@@ -266,7 +268,7 @@ TEST_F(LineReports, CurrentMoveNumbersTheRootMovesFromOne) {
   std::memcpy(SearchStatus.RootMove, &MoveTop[IndexOf("b1c3")], sizeof(TMove));
   MoveIndex[1] = 0;
   Report(rkCurrMove);
-  EXPECT_EQ(output, "info currmove b1c3 currmovenumber 1\r\n");
+  EXPECT_EQ(output, "info currmove b1c3 currmovenumber 1\n");
 }
 
 TEST_F(LineReports, BestMoveIsTheFirstOfTheRootOrder) {
@@ -275,5 +277,5 @@ TEST_F(LineReports, BestMoveIsTheFirstOfTheRootOrder) {
   RootMoveCount = NumMoves;
   RootOrder[0] = IndexOf("g1f3");
   ReportBestMove();
-  EXPECT_EQ(output, "bestmove g1f3\r\n");
+  EXPECT_EQ(output, "bestmove g1f3\n");
 }

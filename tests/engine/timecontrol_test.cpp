@@ -48,9 +48,9 @@ struct TLimitCase {
 };
 
 std::string Reports(int32_t movesToGo, int64_t target, int64_t hard) {
-  std::string text = "info string Remain " + std::to_string(movesToGo) + " moves\r\n";
-  if (target != Unlimited) text += "info string Avg TL: " + MsToStr(target, tdSeconds) + "\r\n";
-  if (hard != Unlimited) text += "info string Max TL: " + MsToStr(hard, tdSeconds) + "\r\n";
+  std::string text = "info string Remain " + std::to_string(movesToGo) + " moves\n";
+  if (target != Unlimited) text += "info string Avg TL: " + MsToStr(target, tdSeconds) + "\n";
+  if (hard != Unlimited) text += "info string Max TL: " + MsToStr(hard, tdSeconds) + "\n";
   return text;
 }
 
@@ -88,7 +88,7 @@ TEST_F(GoLimits, LimitsFromTheParameters) {
 TEST_F(GoLimits, RecordFieldsOfTheParameters) {
   Go("  depth 300   searchmoves e2e4");
   EXPECT_EQ(TimeControl[0].Depth, 300 % 256);  // a byte
-  EXPECT_EQ(output, "info string Unknown string \"e2e4\"\r\n" + Reports(37, Unlimited, Unlimited));
+  EXPECT_EQ(output, "info string Unknown string \"e2e4\"\n" + Reports(37, Unlimited, Unlimited));
   Go("mate 3");
   EXPECT_EQ(TimeControl[0].MatePlies, 6);
   Go("nodes 50000");
@@ -127,7 +127,7 @@ TEST_F(GoLimits, ClockDropsGapsLongerThanTwoSeconds) {
   EXPECT_EQ(output, "");
   SampleClockAt(104500);
   EXPECT_EQ(ClockNow, 2000u);  // the 2.5 s are not counted
-  EXPECT_EQ(output, "info string Lag " + MsToStr(2500, tdDays) + "\r\n");
+  EXPECT_EQ(output, "info string Lag " + MsToStr(2500, tdDays) + "\n");
   SampleClockAt(104600);
   EXPECT_EQ(ClockNow, 2100u);
   // A reading that goes backwards is a lag too: the clock never runs back.

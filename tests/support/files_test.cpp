@@ -94,14 +94,21 @@ TEST_F(FilesTest, FileTracksPositionAndSize) {
   EXPECT_FALSE(file.IsOpen());
 }
 
-TEST_F(FilesTest, FailedReadIsRecordedAndPassedOver) {
+TEST_F(FilesTest, FailedReadIsRecordedAndAnsweredFalse) {
   TFile file;
   ASSERT_TRUE(file.Open(dir_));  // a directory opens, but cannot be read
   FileErrorText.clear();
   char buffer[4];
-  EXPECT_TRUE(file.Read(buffer, 4));
+  EXPECT_FALSE(file.Read(buffer, 4));
   EXPECT_EQ(file.Position, 4);
   EXPECT_EQ(FileErrorText, dir_ + "\nIs a directory (21)");
+  // The whole-file reads answer false for it, as for a file that does not open.
+  FileErrorText.clear();
+  EXPECT_FALSE(ReadBlockFile(dir_, buffer, sizeof buffer));
+  EXPECT_EQ(FileErrorText, dir_ + "\nIs a directory (21)");
+  std::string text = "old";
+  EXPECT_FALSE(ReadStringFile(dir_, text));
+  EXPECT_EQ(text, "");
 }
 
 TEST(SystemErrorText, MessageThenCode) {

@@ -54,6 +54,9 @@ EngineProcess::EngineProcess(const std::string& program, const std::vector<std::
     return;
   }
   std::vector<std::string> command = EngineCommand(program, args);
+  // A Windows program (run through a loader) ends its lines as Windows text does.
+  for (const std::string& word : command)
+    if (word.size() > 4 && word.compare(word.size() - 4, 4, ".exe") == 0) windowsEngine_ = true;
   std::vector<char*> argv;
   for (std::string& word : command) argv.push_back(word.data());
   argv.push_back(nullptr);

@@ -20,6 +20,8 @@ class EngineProcess {
   // One line without its line end; false on timeout or end of output.
   bool ReadLine(std::string& line, int timeoutMs = 10000);
   bool LastLineEndedWithCRLF() const { return lastCRLF_; }
+  // Whether the engine's own platform ends lines with CR LF (a Windows build) rather than LF.
+  bool EngineWritesCRLF() const { return windowsEngine_; }
   // Lines up to and including the first one that starts with prefix; empty on timeout.
   std::vector<std::string> ReadUntil(const std::string& prefix, int timeoutMs = 10000);
   // Lines that arrive within the given time (for checking that nothing more comes).
@@ -34,6 +36,7 @@ class EngineProcess {
   int out_ = -1;
   std::string buffer_;
   bool lastCRLF_ = false;
+  bool windowsEngine_ = false;
   bool exited_ = false;
   int exitCode_ = -1;
 };
