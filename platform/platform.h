@@ -105,7 +105,8 @@ int32_t WaitReadable(const THandle* handles, int32_t count, int32_t timeoutMs);
 bool IsTerminal(THandle h);
 // The value of an environment variable; false when it is not set.
 bool EnvironmentValue(const std::string& name, std::string& value);
-// On a terminal input: on delivers every key at once without echo, off restores lines.
+// On a terminal input: on delivers every key at once (the interrupt key too) without
+// echo; off restores the mode it found.
 void SetKeyMode(THandle h, bool on);
 #endif
 

@@ -351,7 +351,9 @@ void SetKeyMode(THandle h, bool on) {
   if (saved || tcgetattr(int(h), &lineMode) != 0) return;
   saved = true;
   termios keyMode = lineMode;
-  keyMode.c_lflag &= ~tcflag_t(ICANON | ECHO);
+  // Without signals too: an interrupt key is then a key like any other and cannot
+  // leave the terminal behind in this mode.
+  keyMode.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG);
   keyMode.c_cc[VMIN] = 1;
   keyMode.c_cc[VTIME] = 0;
   tcsetattr(int(h), TCSANOW, &keyMode);
