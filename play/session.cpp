@@ -205,7 +205,8 @@ bool Command(TSession& s, const std::string& word, const std::string& rest) {
   else if (word == "resign") Resign(s);
   else if (word == "board") ShowBoard(s);
   else if (word == "quit" || word == "exit") s.Quit = true;
-  else if (word != "stop") return false;
+  else if (word == "stop") Say("Nothing to stop.\n");
+  else return false;
   return true;
 }
 

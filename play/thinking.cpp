@@ -88,6 +88,8 @@ bool Analyse(TEngineClient& engine, const TGame& game, int32_t lines, std::strin
   if (keys) {
     platform::SetKeyMode(platform::StandardInput, false);
     DropBufferedInput();
+  } else {
+    DropLineIf("stop");
   }
   if (event == eeGone) {
     failure = "has exited";
