@@ -94,7 +94,11 @@ TEST(PlaySession, RefusedInputSaysWhyAndLeavesTheGameAsItWas) {
       {fen, "c3c4", "c3c4: there is no piece on c3"},
       {pinned, "Nb3", "Nb3: it would leave the king in check"},
       {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a8", "a8: say which piece the pawn becomes, as in a8=Q"},
-      {fen, "setboard 8/8/8 w - - 0 1", "Bad FEN: "},
+      {fen, "setboard 8/8/8 w - - 0 1", "Bad FEN: the board has 3 ranks, not 8; the game goes on"},
+      {fen, "setboard 4k3/8/8/8/8/8/8/4K2 w - - 0 1", "Bad FEN: rank 1 has 7 squares, not 8"},
+      {fen, "setboard 4k3/8/8/8/8/8/8/4K3 white", "Bad FEN: a FEN has the fields"},
+      {fen, "setboard 4k3/8/8/8/8/8/8/4K3 w - e4 0 1", "Bad FEN: the en-passant square must be"},
+      {fen, "setboard 4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", "Bad FEN: the side not to move is in check"},
       {fen, "setboard 4k3/8/8/8/8/8/8/8 w - - 0 1", "Bad FEN: each side needs one king"},
       {fen, "frobnicate", "Unknown command 'frobnicate'; type help"},
   };
