@@ -149,19 +149,25 @@ std::string TextProblem(const std::string& fen) {
   return BoardProblem(fields[0]);
 }
 
+// A castling right needs its king and rook on their home squares.
+std::string CastlingProblem(const TPosition& pos) {
+  static const char* const letters[2][2] = {{"K", "Q"}, {"k", "q"}};
+  for (int32_t side = 0; side < 2; ++side) {
+    const TPiece sign = side == 0 ? 1 : -1;
+    for (int32_t wing = 0; wing < 2; ++wing)
+      if (pos.CastleRight[side][wing] != 0 &&
+          (pos.Board[KingHome[side]] != sign * King || pos.Board[RookHome[side][wing]] != sign * Rook))
+        return std::string("castling ") + letters[side][wing] + " needs the king and the rook at home";
+  }
+  return "";
+}
+
 std::string PositionProblem(const std::string& messages) {
   if (!messages.empty()) return messages.substr(0, messages.find('\n'));
   if (KingsOf(FenPos, King) != 1 || KingsOf(FenPos, -King) != 1) return "each side needs one king";
   if (PawnOnEdgeRank(FenPos)) return "a pawn stands on the first or last rank";
   if (WaitingSideInCheck(FenPos)) return "the side not to move is in check";
-  return "";
-}
-
-void RestoreStandardBoard() {
-  if (GameOpt.BoardWidth == 8 && GameOpt.BoardHeight == 8) return;
-  GameOpt.BoardWidth = 8;
-  GameOpt.BoardHeight = 8;
-  NewGame();
+  return CastlingProblem(FenPos);
 }
 
 }  // namespace
@@ -171,10 +177,7 @@ void InitChessBoard() {
   InitBookBoard();
 }
 
-void StartGame(TGame& game) {
-  RestoreStandardBoard();
-  Begin(game, StartPos, "");
-}
+void StartGame(TGame& game) { Begin(game, StartPos, ""); }
 
 bool StartGameFrom(TGame& game, const std::string& fen, std::string& error) {
   error = TextProblem(fen);
@@ -183,9 +186,8 @@ bool StartGameFrom(TGame& game, const std::string& fen, std::string& error) {
   int32_t pos = 1;
   ReadPositionText(fen, pos, messages);
   error = PositionProblem(messages);
-  const TPosition read = FenPos;
-  RestoreStandardBoard();
   if (!error.empty()) return false;
+  const TPosition read = FenPos;
   Begin(game, read, PositionText(read));
   ApplyEndRules(game);
   return true;

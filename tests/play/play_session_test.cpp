@@ -99,6 +99,7 @@ TEST(PlaySession, RefusedInputSaysWhyAndLeavesTheGameAsItWas) {
       {fen, "setboard 4k3/8/8/8/8/8/8/4K3 white", "Bad FEN: a FEN has the fields"},
       {fen, "setboard 4k3/8/8/8/8/8/8/4K3 w - e4 0 1", "Bad FEN: the en-passant square must be"},
       {fen, "setboard 4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", "Bad FEN: the side not to move is in check"},
+      {fen, "setboard 4k3/8/8/8/8/8/8/4K3 w K - 0 1", "Bad FEN: castling K needs the king and the rook at home"},
       {fen, "setboard 4k3/8/8/8/8/8/8/8 w - - 0 1", "Bad FEN: each side needs one king"},
       {fen, "frobnicate", "Unknown command 'frobnicate'; type help"},
   };
