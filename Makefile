@@ -1,8 +1,10 @@
-# Thin wrapper around CMake: `make`, `make run`, `make test`, `make clean`,
+# Thin wrapper around CMake: `make`, `make run`, `make play`, `make test`, `make clean`,
 # the faster builds `make pgo` and `make native` (see below),
 # the Windows build: `make windows`, `make test-windows`, the sanitizer suites
 # `make asan` and `make tsan`, and the fuzzers: `make fuzz` (FUZZ_SECONDS each) and
-# `make fuzz-check` (the seed corpus once, as a regression run).
+# `make fuzz-check` (the seed corpus once, as a regression run); installing:
+# `make install` (PREFIX, DESTDIR), `make uninstall`, `make package` (a Debian package)
+# and `make windows-zip`.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
@@ -10,7 +12,8 @@ WIN_BUILD ?= build-win
 WIN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DKPX_TESTS=OFF \
   -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake
 
-.PHONY: all build run test clean windows test-windows asan tsan fuzz fuzz-check pgo native
+.PHONY: all build run play test clean windows test-windows asan tsan fuzz fuzz-check pgo native \
+  install uninstall package windows-zip
 
 all: build
 
@@ -23,8 +26,25 @@ build: $(BUILD)/CMakeCache.txt
 run: build
 	./$(BUILD)/kpx
 
+play: build
+	./$(BUILD)/kpx-play
+
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The programs and the default book into PREFIX/lib/kpx, with links in PREFIX/bin;
+# DESTDIR, when given, is put in front of every path. `make uninstall` (with the same
+# DESTDIR) removes what the last install wrote, as listed in $(BUILD)/install_manifest.txt.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -P $(BUILD)/packaging/uninstall.cmake
+
+# $(BUILD)/kpx_VERSION_ARCH.deb: the same files under /usr/lib/kpx, links in /usr/games.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 # Profile-guided build in its own folder: an instrumented build runs kpx-bench, and the
 # programs are built again from that profile (3 to 5% faster searches than `make`).
@@ -55,8 +75,12 @@ $(WIN_BUILD)/CMakeCache.txt:
 windows: $(WIN_BUILD)/CMakeCache.txt
 	WINEPREFIX=$(abspath $(WIN_BUILD))/wineprefix cmake --build $(WIN_BUILD) -j $(JOBS)
 
+# $(WIN_BUILD)/kpx-VERSION-windows-x86-64.zip: one folder with the programs and the book.
+windows-zip: windows
+	cd $(WIN_BUILD) && cpack -G ZIP
+
 # The Linux protocol tests, driving the Windows engine under Wine.
-test-windows: build windows
+test-windows: build windows-zip
 	tests/run-windows $(BUILD) $(WIN_BUILD) $(JOBS)
 
 # The whole test suite again under the sanitizers, in folders of their own. The protocol

@@ -8,6 +8,7 @@
 #include "engine/report.h"
 
 std::mutex CommandLock;
+bool StopReceived = false;
 
 namespace {
 

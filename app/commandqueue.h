@@ -9,6 +9,11 @@
 // job writes "bestmove" and returns to idle.
 extern std::mutex CommandLock;
 
+// Set when "stop" arrives during a search, cleared when that search returns to idle: the
+// commands a GUI sends after its "stop" are meant for after the "bestmove" and wait for
+// it. Read and written under CommandLock only.
+extern bool StopReceived;
+
 // Keeps a command that would change what the running search reads. Caller holds CommandLock.
 void DeferCommand(const std::string& line);
 // Carries out the kept commands in arrival order (after "quit" they are dropped).

@@ -130,12 +130,21 @@ uint8_t SpecialKind(const TMove& move) {
   return move.Kind;
 }
 
+// After a "stop" the search is ending, and what follows (typically "position" and "go")
+// belongs to the next one: it waits, in order, for the "bestmove". "isready" is answered
+// at once as always, and "quit" acts at once.
+bool WaitsForBestMove(const std::string& word) {
+  return GoMode != 0 && StopReceived && word != "isready" && word != "quit";
+}
+
 }  // namespace
 
 void HandleCommand(const std::string& line) {
   int32_t pos = 1;
   std::string word = ReadWord(line, pos);
-  if (word == "go") {
+  if (WaitsForBestMove(word)) {
+    DeferCommand(line);
+  } else if (word == "go") {
     if (GoMode == 0) GoCommand(line, pos);
   } else if (word == "ucinewgame") {
     if (GoMode != 0) {
@@ -145,6 +154,7 @@ void HandleCommand(const std::string& line) {
     }
   } else if (word == "stop" || word == "exit") {
     StopCode = 1;
+    if (GoMode != 0) StopReceived = true;
   } else if (word == "uci") {
     UciCommand();
   } else if (word == "debug") {

@@ -12,6 +12,8 @@
 #include "engine/position.h"
 #include "engine/report.h"
 #include "engine/rules.h"
+#include "engine/timecontrol.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -25,6 +27,20 @@ void FailAt(TFailPoint point) {
   if (FailPoint == point) throw std::runtime_error("Search job failed on purpose (test hook)");
 }
 
+// Under "go infinite" a GUI expects "bestmove" only after its "stop" (or "quit"), also
+// when the search has ended by itself, on a mate say. The flags are read under the lock,
+// where the reader thread sets them.
+void AwaitStopWhenInfinite() {
+  if (TimeControl[TCSide].Kind != tkInfinite) return;
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(CommandLock);
+      if (StopReceived || !Running) return;
+    }
+    platform::SleepMs(10);
+  }
+}
+
 // "bestmove" and the return to idle are one step under the command lock: once the line is
 // out, the next "position" and "go" find GoMode at 0. The commands that waited for the
 // search run after the line, so a large table allocation never delays it.
@@ -36,6 +52,7 @@ void EndSearchJob(bool rootMovesReady) {
     WriteLine("bestmove 0000");
   }
   GoMode = 0;
+  StopReceived = false;
   RunDeferredCommands();
 }
 
@@ -67,5 +84,6 @@ void SearchJob() {
   }
   MoveTop = MoveStack;
   MoveEnd = MoveStack + MoveStackMoves;
+  AwaitStopWhenInfinite();
   EndSearchJob(rootMovesReady);
 }

@@ -45,7 +45,7 @@ void InitEngine() {
   SetChessRules();
   NewGame();
   CopyPosition(StartPos, GamePos);
-  WriteLine("KPX 1.7.12.208 UCI by Tevmil");
+  WriteLine("KPX " KPX_VERSION " UCI by Tevmil");
   StartClock();
 }
 

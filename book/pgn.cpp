@@ -23,7 +23,10 @@ std::string MovePart(const std::string& word) {
 
 // Adds a word of movetext to the game; answers true when the word is a result.
 bool AddWord(TBookGame& game, const std::string& word, int32_t line) {
-  if (IsResult(word)) return true;
+  if (IsResult(word)) {
+    game.Result = word;
+    return true;
+  }
   if (word[0] == '$' || word == "e.p.") return false;
   std::string move = MovePart(word);
   if (!move.empty()) game.Moves.push_back({move, line});
@@ -79,7 +82,10 @@ class TPgnScanner {
     }
     std::string tag = text_.substr(start, at_ - start);
     if (at_ < text_.size()) Advance();
-    if (tag.compare(0, 4, "FEN ") == 0) game_.SetUp = true;
+    if (tag.compare(0, 4, "FEN ") == 0) {
+      game_.SetUp = true;
+      game_.Fen = QuotedValue(tag);
+    }
   }
 
   void ReadMoveWord() {
@@ -89,6 +95,11 @@ class TPgnScanner {
     if (depth_ > 0) return;               // moves of a variation are not the game's
     StartGame();
     if (AddWord(game_, text_.substr(start, at_ - start), line_)) Finish();
+  }
+
+  static std::string QuotedValue(const std::string& tag) {
+    const size_t open = tag.find('"'), close = tag.rfind('"');
+    return open == std::string::npos || close <= open ? "" : tag.substr(open + 1, close - open - 1);
   }
 
   static bool IsDelimiter(char c) {

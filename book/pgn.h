@@ -16,6 +16,8 @@ struct TBookGame {
   std::vector<TMoveWord> Moves;
   int32_t Line = 0;         // the line the game starts on
   bool SetUp = false;       // starts from a position text rather than the initial position
+  std::string Fen;          // that position text, from the FEN tag
+  std::string Result;       // the result that ends the movetext, if written
   std::string Code, Name;   // of an opening-list entry
 };
 

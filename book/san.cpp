@@ -26,12 +26,16 @@ struct TSanMove {
   int32_t Castle = 0;      // mkCastleShort or mkCastleLong
 };
 
-void ListLegalMoves() {
-  MoveTop = LegalMoves;
-  MoveEnd = LegalMoves + MaxRootMoves;
+void ListMoves(TMove* buffer, bool pseudoLegal) {
+  MoveTop = buffer;
+  MoveEnd = buffer + MaxRootMoves;
   EmitMoves = 1;
   GenerateMoves();
-  FilterLegalMoves(false);
+  if (!pseudoLegal) FilterLegalMoves(false);
+}
+
+void ListLegalMoves(bool pseudoLegal = false) {
+  ListMoves(LegalMoves, pseudoLegal);
   LegalCount = NumMoves;
 }
 
@@ -114,16 +118,61 @@ bool Fits(const TMove& move, const TSanMove& san) {
   return (san.FromFile < 0 || from.X == san.FromFile) && (san.FromRank < 0 || from.Y == san.FromRank);
 }
 
-bool FindSan(const std::string& text, TMove& move) {
+bool SanFits(const std::string& text, std::vector<TMove>& fits) {
   TSanMove san;
   if (!ParseSan(text, san)) return false;
-  int32_t found = 0;
+  for (int32_t i = 0; i < LegalCount; ++i)
+    if (Fits(LegalMoves[i], san)) fits.push_back(LegalMoves[i]);
+  return true;
+}
+
+// The origin a piece move must name: its file, else its rank, else both, when another
+// piece of the same kind could go to the same square.
+std::string Disambiguation(const TMove& move) {
+  bool clash = false, sameFile = false, sameRank = false;
+  const TSquareXY from = SquareXY[move.FromSq];
   for (int32_t i = 0; i < LegalCount; ++i) {
-    if (!Fits(LegalMoves[i], san)) continue;
-    move = LegalMoves[i];
-    ++found;
+    const TMove& other = LegalMoves[i];
+    if (other.Piece != move.Piece || other.ToSq != move.ToSq || other.FromSq == move.FromSq) continue;
+    clash = true;
+    sameFile |= SquareXY[other.FromSq].X == from.X;
+    sameRank |= SquareXY[other.FromSq].Y == from.Y;
   }
-  return found == 1;
+  const std::string square = SquareToText(move.FromSq);
+  if (!clash) return "";
+  if (!sameFile) return square.substr(0, 1);
+  if (!sameRank) return square.substr(1);
+  return square;
+}
+
+std::string SanBody(const TMove& move) {
+  if (move.Kind == mkCastleShort) return "O-O";
+  if (move.Kind == mkCastleLong) return "O-O-O";
+  const bool capture = move.Captured != 0 || move.Kind == mkEnPassant;
+  const int32_t kind = std::abs(move.Piece);
+  std::string text;
+  if (kind == Pawn)
+    text = capture ? SquareToText(move.FromSq).substr(0, 1) : "";
+  else
+    text = PieceLetter[kind] + Disambiguation(move);
+  text += (capture ? "x" : "") + SquareToText(move.ToSq);
+  if (PromotionOf(move) != 0) text += std::string("=") + PieceLetter[PromotionOf(move)];
+  return text;
+}
+
+// "+" or "#" for the position after move, which CurPos is left unchanged by.
+std::string CheckMark(const TMove& move) {
+  static TMove replies[MaxRootMoves];
+  const TPosition before = CurPos;
+  TMove made = move;
+  CurMove = &made;
+  MakeMove();
+  SwitchSide();
+  ListMoves(replies, false);
+  const bool check = KingAttacked[CurPos.SideToMove] != 0;
+  const bool noReply = NumMoves == 0;
+  CopyPosition(before, CurPos);
+  return !check ? "" : noReply ? "#" : "+";
 }
 
 }  // namespace
@@ -136,8 +185,24 @@ void InitBookBoard() {
 }
 
 bool FindLegalMove(const std::string& text, TMove& move) {
+  std::vector<TMove> fits;
+  if (!FittingMoves(text, false, fits) || fits.size() != 1) return false;
+  move = fits[0];
+  return true;
+}
+
+bool FittingMoves(const std::string& text, bool pseudoLegal, std::vector<TMove>& fits) {
+  fits.clear();
+  ListLegalMoves(pseudoLegal);
+  if (!LooksLikeLongForm(text)) return SanFits(text, fits);
+  TMove move;
+  if (FindLongForm(text, move)) fits.push_back(move);
+  return true;
+}
+
+std::string MoveToSan(const TMove& move) {
   ListLegalMoves();
-  return LooksLikeLongForm(text) ? FindLongForm(text, move) : FindSan(text, move);
+  return SanBody(move) + CheckMark(move);
 }
 
 void PlayBookMove(const TMove& move) {

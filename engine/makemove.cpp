@@ -11,6 +11,21 @@ inline void Toggle(const THashKey& key) {
 
 inline void TogglePiece(TPiece piece, int32_t sq) { Toggle(PieceKey[piece + PieceCodeOffset][sq]); }
 
+// The piece sets follow the board. Flipping a bit both places and removes a piece, so
+// that UnmakeMove repeats the flips of MakeMove.
+inline void FlipBits(TPiece piece, uint64_t squares, uint64_t listed) {
+  const int32_t slot = SetSlot[piece + PieceCodeOffset];
+  CurPos.PieceSets[slot & 8] ^= squares;
+  CurPos.PieceSets[slot] ^= squares;
+  CurPos.ListSet[slot >> 3] ^= listed;
+}
+
+inline void FlipPiece(TPiece piece, int32_t sq) { FlipBits(piece, SquareMask[sq], ListMask[sq]); }
+
+inline void ShiftPiece(TPiece piece, int32_t from, int32_t to) {
+  FlipBits(piece, SquareMask[from] | SquareMask[to], ListMask[from] | ListMask[to]);
+}
+
 // The clock a position text gave may stand at the largest value: it wraps in 32 bits.
 inline void CountQuietPly() {
   CurPos.HalfMoveClock = int32_t(uint32_t(CurPos.HalfMoveClock) + 1u);
@@ -59,6 +74,7 @@ void MovePieceHashed(int32_t a, int32_t b) {
   CurPos.Board[b] = p;
   TogglePiece(p, a);
   TogglePiece(p, b);
+  ShiftPiece(p, a, b);
 }
 
 void MakeMove() {
@@ -75,6 +91,7 @@ void MakeMove() {
   }
   if (m.Captured != 0) {
     TogglePiece(m.Captured, m.ToSq);
+    FlipPiece(m.Captured, m.ToSq);
     ++Captures(Demoted(m.Captured));
   }
   const int8_t kind = int8_t(m.Kind);
@@ -84,11 +101,13 @@ void MakeMove() {
       board[m.FromSq] = 0;
       TogglePiece(m.Piece, m.FromSq);
       TogglePiece(m.Piece, m.ToSq);
+      ShiftPiece(m.Piece, m.FromSq, m.ToSq);
       UpdateMoverRights(m, s);
       UpdateOpponentRights(m, 1 - s);
       break;
     case mkDrop:
       TogglePiece(m.Piece, m.ToSq);
+      FlipPiece(m.Piece, m.ToSq);
       board[m.ToSq] = m.Piece;
       --Captures(TPiece(-m.Piece));
       break;
@@ -99,6 +118,7 @@ void MakeMove() {
       TogglePiece(m.Piece, m.FromSq);
       board[m.ToSq] = m.Piece;
       TogglePiece(m.Piece, m.ToSq);
+      ShiftPiece(m.Piece, m.FromSq, m.ToSq);
       // The rook lands on the king's inner side.
       MovePieceHashed(RookHome[s][wing], m.ToSq + 2 * wing - 1);
       ClearRight(s, 0);
@@ -110,9 +130,11 @@ void MakeMove() {
       TogglePiece(m.Piece, m.ToSq);
       board[m.FromSq] = 0;
       board[m.ToSq] = m.Piece;
+      ShiftPiece(m.Piece, m.FromSq, m.ToSq);
       ++Captures(TPiece(-m.Piece));
       const int32_t victim = EnPassantVictim(m);
       TogglePiece(TPiece(-m.Piece), victim);
+      FlipPiece(TPiece(-m.Piece), victim);
       board[victim] = 0;
       break;
     }
@@ -121,6 +143,7 @@ void MakeMove() {
       board[m.FromSq] = 0;
       TogglePiece(m.Piece, m.ToSq);
       board[m.ToSq] = m.Piece;
+      ShiftPiece(m.Piece, m.FromSq, m.ToSq);
       // The square passed over is only worth a key when an enemy pawn could take there.
       const TPiece enemyPawn = m.Piece > 0 ? -Pawn : Pawn;
       if (board[m.ToSq + 1] == enemyPawn || board[m.ToSq - 1] == enemyPawn) {
@@ -133,6 +156,8 @@ void MakeMove() {
       const TPiece promoted = TPiece(m.Piece > 0 ? kind : -kind);
       TogglePiece(m.Piece, m.FromSq);
       TogglePiece(promoted, m.ToSq);
+      FlipPiece(m.Piece, m.FromSq);
+      FlipPiece(promoted, m.ToSq);
       board[m.FromSq] = 0;
       board[m.ToSq] = promoted;
       UpdateOpponentRights(m, 1 - s);
@@ -154,6 +179,7 @@ void UnmakeMove() {
   switch (kind) {
     case mkDrop:
       board[m.ToSq] = 0;
+      FlipPiece(m.Piece, m.ToSq);
       ++Captures(TPiece(-m.Piece));
       break;
     case mkCastleShort:
@@ -166,6 +192,8 @@ void UnmakeMove() {
       const TPiece rook = board[rookSq];
       board[rookSq] = 0;
       board[RookHome[s][wing]] = rook;
+      ShiftPiece(m.Piece, m.FromSq, m.ToSq);
+      ShiftPiece(rook, rookSq, RookHome[s][wing]);
       break;
     }
     case mkEnPassant:
@@ -173,15 +201,26 @@ void UnmakeMove() {
       board[m.ToSq] = 0;
       --Captures(TPiece(-m.Piece));
       board[EnPassantVictim(m)] = TPiece(-m.Piece);
+      ShiftPiece(m.Piece, m.FromSq, m.ToSq);
+      FlipPiece(TPiece(-m.Piece), EnPassantVictim(m));
       break;
+    case mkNormal:
     case mkDoubleStep:
       board[m.FromSq] = m.Piece;
-      board[m.ToSq] = 0;
+      board[m.ToSq] = m.Captured;
+      ShiftPiece(m.Piece, m.FromSq, m.ToSq);
       break;
-    default:
+    default: {  // a promotion
+      const TPiece promoted = board[m.ToSq];
       board[m.FromSq] = m.Piece;
       board[m.ToSq] = m.Captured;
+      FlipPiece(m.Piece, m.FromSq);
+      FlipPiece(promoted, m.ToSq);
       break;
+    }
   }
-  if (m.Captured != 0) --Captures(Demoted(m.Captured));
+  if (m.Captured != 0) {
+    FlipPiece(m.Captured, m.ToSq);
+    --Captures(Demoted(m.Captured));
+  }
 }

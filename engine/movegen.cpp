@@ -35,12 +35,10 @@ static_assert(offsetof(TMove, Kind) == 5, "the record's byte layout");
 // Promotion pieces, in the order they are stored.
 constexpr uint8_t PromotionKinds[] = {Queen, Rook, Bishop, Knight};
 
-// The squares of each side's pieces in square-list order, found by one sweep of the board
-// per call (side 1 walks its row backwards). A rank is stored as one word, so each row
-// has room for a word past its last piece.
-TSquare PieceSquares[2][BoardBytes + 8];
+// The squares of each side's pieces in square-list order (side 1 walks its row
+// backwards), listed for the passes that walk them.
+TSquare PieceSquares[2][BoardBytes];
 int32_t PieceCounts[2];
-TBitboard Occupied[2];  // each side's pieces, when the board is 8 x 8
 
 inline int32_t Value(int32_t code) { return PieceValue[code < 0 ? -code : code]; }
 
@@ -318,90 +316,27 @@ struct TPass {
 
 #undef KPX_INLINE
 
-// Boards of up to eight files are swept a rank at a time. For each set of files of a
-// rank (bit x for file x), FilesInOrder gives those files in the order the square list
-// visits them, one per byte: [0] for the upper half of the board, [1] for the lower.
-constexpr int32_t WordFiles = 8;
-uint64_t FilesInOrder[2][256];
-uint8_t FileCount[256];
-int32_t OrderedFirst = 0, OrderedLast = 0;  // the board the tables were made for
-
-void BuildFileOrder() {
-  const int32_t width = MaxX + 1;
-  for (int32_t half = 0; half < 2; ++half) {
-    // The first rank of the half in the list: the top rank, or the one below the middle.
-    const int32_t y = half == 0 ? MaxY : (MaxY + 1) / 2 - 1;
-    const TSquare* rank = SquareList + (MaxY - y) * width;
-    for (int32_t files = 0; files < 256; ++files) {
-      uint64_t packed = 0;
-      int32_t n = 0;
-      for (int32_t i = 0; i < width; ++i) {
-        const int32_t x = rank[i] - SquareOf(0, y);
-        if ((files >> x & 1) != 0) packed |= uint64_t(x) << 8 * n++;
-      }
-      FilesInOrder[half][files] = packed;
-      FileCount[files] = uint8_t(n);
-    }
-  }
-  OrderedFirst = FirstSquare;
-  OrderedLast = LastSquare;
-}
-
-// The top bit of each byte of x, as one bit per byte.
-inline uint32_t ByteSigns(uint64_t x) {
-  return uint32_t(((x & 0x8080808080808080) >> 7) * 0x0102040810204080 >> 56);
-}
-
-// Appends the pieces of the rank to both rows: the files of each side in list order,
-// moved onto the rank's squares by adding the rank's first square to every byte.
-// Also collects each side's files as bitboards, which mean something on an 8 x 8 board.
-void SweepRank(const TPiece* board, int32_t y, int32_t half, uint64_t fileMask,
-               int32_t& white, int32_t& black, TBitboard (&sides)[2]) {
-  const int32_t first = SquareOf(0, y);
-  uint64_t pieces;
-  std::memcpy(&pieces, board + first, sizeof pieces);  // past the rank: the board's guards
-  pieces &= fileMask;
-  if (pieces == 0) return;
-  const uint64_t occupied = ((pieces & 0x7F7F7F7F7F7F7F7F) + 0x7F7F7F7F7F7F7F7F) | pieces;
-  const uint32_t blackFiles = ByteSigns(pieces);
-  const uint32_t whiteFiles = ByteSigns(occupied) & ~blackFiles;
-  const uint64_t base = uint64_t(first) * 0x0101010101010101;
-  const uint64_t whiteSquares = FilesInOrder[half][whiteFiles] + base;
-  const uint64_t blackSquares = FilesInOrder[half][blackFiles] + base;
-  std::memcpy(PieceSquares[0] + white, &whiteSquares, sizeof whiteSquares);
-  std::memcpy(PieceSquares[1] + black, &blackSquares, sizeof blackSquares);
-  white += FileCount[whiteFiles];
-  black += FileCount[blackFiles];
-  sides[0] |= TBitboard{whiteFiles} << (8 * y & 63);
-  sides[1] |= TBitboard{blackFiles} << (8 * y & 63);
-}
-
-// Sorts the pieces of both sides out of the square list, which runs rank by rank from
-// the top, without a branch per square.
-void FindPieces() {
-  const TPiece* board = CurPos.Board;
-  const int32_t width = MaxX + 1;
-  int32_t white = 0, black = 0;
-  TBitboard occupied[2] = {0, 0};
-  if (width <= WordFiles) {
-    if (OrderedFirst != FirstSquare || OrderedLast != LastSquare) BuildFileOrder();
-    const uint64_t fileMask = width == WordFiles ? ~uint64_t{0} : (uint64_t{1} << 8 * width) - 1;
-    for (int32_t y = MaxY; y >= 0; --y)
-      SweepRank(board, y, y >= (MaxY + 1) / 2 ? 0 : 1, fileMask, white, black, occupied);
+// A side's pieces in square-list order, from its set on a board of at most 64 squares,
+// else found on the board. A rank of eight squares may be written as one word, so the
+// row has room past its last piece.
+int32_t ListPieces(int32_t side) {
+  TSquare* out = PieceSquares[side];
+  int32_t count = 0;
+  if (SquareCount <= 64) {
+    for (uint64_t set = CurPos.ListSet[side]; set != 0; set &= set - 1)
+      out[count++] = SquareList[std::countr_zero(set)];
   } else {
+    const TPiece* board = CurPos.Board;
+    // Without a branch per square: every square is written, and only a piece of the side
+    // moves the end of the row on.
     for (int32_t i = 0; i < SquareCount; ++i) {
       const TSquare sq = SquareList[i];
-      const TPiece piece = board[sq];
-      PieceSquares[0][white] = sq;
-      PieceSquares[1][black] = sq;
-      white += piece > 0;
-      black += piece < 0;
+      out[count] = sq;
+      count += side == 0 ? board[sq] > 0 : board[sq] < 0;
     }
   }
-  PieceCounts[0] = white;
-  PieceCounts[1] = black;
-  Occupied[0] = occupied[0];
-  Occupied[1] = occupied[1];
+  PieceCounts[side] = count;
+  return count;
 }
 
 // Only the board's own squares are ever counted, so clearing them clears the counters;
@@ -441,9 +376,13 @@ template <int32_t Side, bool Counted>
 void RunPasses() {
   // The opponent first, so that the side to move knows every square it attacks.
   constexpr int32_t Other = Side ^ 1;
-  OppScore = BoardFitsBits()
-                 ? OpponentPassBits(Other, PieceSquares[Other], PieceCounts[Other], Occupied)
-                 : TPass<true, false, Other>().Run();
+  ListPieces(Side);
+  if (BoardFitsBits()) {
+    OppScore = OpponentPassBits(Other, CurPos.PieceSets);
+  } else {
+    ListPieces(Other);
+    OppScore = TPass<true, false, Other>().Run();
+  }
   TMove* write = MoveTop;
   SideScore = EmitMoves != 0 ? RunMoverPass<true, Side, Counted>(write)
                              : RunMoverPass<false, Side, Counted>(write);
@@ -456,7 +395,6 @@ void Generate() {
   ClearAttackCounts();
   KingAttacked[0] = KingAttacked[1] = 0;
   CaptureFound[0] = CaptureFound[1] = 0;
-  FindPieces();
   const int32_t side = CurPos.SideToMove;
   if (side == 0) RunPasses<0, Counted>();
   else RunPasses<1, Counted>();

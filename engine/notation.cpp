@@ -39,12 +39,10 @@ std::string MoveToText(const TMove& move) {
 std::string ScoreToText(int16_t score, uint8_t bound) {
   std::string text;
   const int32_t a = std::abs(int32_t(score));
+  // No score yet, or an infinite one, has no UCI form: GUIs read "score" as a number.
+  if (score == ScoreNone || a == ScoreInfinite) return text;
   if (a < MateThreshold)
     text = "cp " + std::to_string(score);
-  else if (score == ScoreNone)
-    text = "None";
-  else if (a == ScoreInfinite)
-    text = score > 0 ? "+inf" : "\x96" "inf";  // the en dash of Windows-1252
   else if (score < 0)
     text = "mate -" + std::to_string(ScoreInfinite + score);
   else

@@ -12,6 +12,6 @@ std::string PieceText(int32_t code);
 std::string SquareToText(int32_t sq);
 // Long algebraic text: e2e4, e7e8q, N@e4, "0000" for a null move.
 std::string MoveToText(const TMove& move);
-// The score part of an info line: "cp N", "mate N", "None", "+inf" or 0x96 "inf", with
-// " lowerbound" for bound 1 and " upperbound" for bound 2.
+// The score part of an info line: "cp N" or "mate N", with " lowerbound" for bound 1 and
+// " upperbound" for bound 2; empty for no score and for an infinite one.
 std::string ScoreToText(int16_t score, uint8_t bound);

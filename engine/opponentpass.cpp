@@ -124,15 +124,10 @@ struct TBitPass {
 
 }  // namespace
 
-int16_t OpponentPassBits(int32_t side, const TSquare* squares, int32_t count,
-                         const TBitboard occupied[2]) {
+int16_t OpponentPassBits(int32_t side, const TBitboard (&pieces)[16]) {
+  const TBitboard occupied[2] = {pieces[0], pieces[8]};
   TBitPass pass(side, occupied);
-  // The pieces sorted by kind, so that each kind is handled without asking again.
-  TBitboard kinds[King + 1] = {};
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t code = pass.board[squares[i]] * pass.sign;
-    if (code >= Pawn && code <= King) kinds[code] |= TBitboard{1} << SquareBit[squares[i]];
-  }
+  const TBitboard* kinds = pieces + 8 * side;
   if (CurPos.CastleRight[side][0] != 0) pass.sum += ShortCastleBonus;
   if (CurPos.CastleRight[side][1] != 0) pass.sum += LongCastleBonus;
   pass.Pawns(PawnBits[side], kinds[Pawn]);
@@ -158,6 +153,7 @@ int16_t OpponentPassBits(int32_t side, const TSquare* squares, int32_t count,
   if (pass.capture) CaptureFound[side] = CaptureRule;
   if (pass.kingCapture && GameOpt.NonRoyalKing == 0) KingAttacked[side ^ 1] = 1;
   PromotionFlag[side] = pass.promotion;
-  KingSquare[side] = BitCount(kinds[King]) == 1 ? BitSquare[LowestBit(kinds[King])] : 0;
+  const TBitboard kings = kinds[King];
+  KingSquare[side] = kings != 0 && (kings & (kings - 1)) == 0 ? BitSquare[LowestBit(kings)] : 0;
   return static_cast<int16_t>(pass.sum);
 }

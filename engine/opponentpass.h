@@ -9,10 +9,8 @@
 
 #include "engine/boardbits.h"
 
-// Runs the pass for `side`, whose pieces stand on the `count` squares given, with the
-// board's pieces of each side in `occupied`: writes side's attack counts into
-// AttackCount[side] on every board square, sets CaptureFound[side], PromotionFlag[side]
-// and KingSquare[side], sets KingAttacked[side ^ 1] when a piece of side can capture a
-// king, and returns side's sum.
-int16_t OpponentPassBits(int32_t side, const TSquare* squares, int32_t count,
-                         const TBitboard occupied[2]);
+// Runs the pass for `side`, with the board's pieces as the position's piece sets:
+// writes side's attack counts into AttackCount[side] on every board square, sets
+// CaptureFound[side], PromotionFlag[side] and KingSquare[side], sets KingAttacked[side ^ 1]
+// when a piece of side can capture a king, and returns side's sum.
+int16_t OpponentPassBits(int32_t side, const TBitboard (&pieces)[16]);

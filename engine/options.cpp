@@ -41,6 +41,35 @@ int32_t ReadSignedNumber(const std::string& line, int32_t& pos) {
   return int32_t(negative ? -value : value);
 }
 
+std::string LowerCase(std::string text) {
+  for (char& c : text) c = LowerChar(c);
+  return text;
+}
+
+bool FindOption(const std::string& name, int32_t& index) {
+  return FindSortedName(OptionNames, OptionCount - 1, LowerCase(name), index);
+}
+
+// The name ends at a "value". A name that holds that word itself, which is possible now
+// that names are matched in any case ("random value value 20"), ends at the first
+// "value" before which an option's name stands; without one, at the first "value".
+std::string ReadOptionName(const std::string& line, int32_t& pos) {
+  const int32_t start = pos;
+  std::string name = TrimmedCopy(ReadToText(line, pos, "value"));
+  int32_t index = 0;
+  int32_t end = pos;
+  while (!FindOption(name, index)) {
+    ReadToText(line, end, "value");
+    if (end > int32_t(line.size())) break;  // no further "value"
+    std::string longer = TrimmedCopy(line.substr(size_t(start - 1), size_t(end - start - 5)));
+    if (FindOption(longer, index)) {
+      name = longer;
+      pos = end;
+    }
+  }
+  return name;
+}
+
 void ReadOptionValue(TOption& option, const std::string& line, int32_t& pos) {
   switch (option.Kind) {
     case okCheck:
@@ -77,8 +106,10 @@ void ResetOptions() {
   }
 }
 
+// Lower case: option names are matched without regard to case, and the table's order
+// holds for the lower-case names too.
 void InitOptionNames() {
-  for (int32_t i = 0; i < OptionCount; ++i) OptionNames[i] = Options[i].Name;
+  for (int32_t i = 0; i < OptionCount; ++i) OptionNames[i] = LowerCase(Options[i].Name);
 }
 
 std::string OptionLine(int32_t index) {
@@ -105,12 +136,12 @@ std::string OptionLine(int32_t index) {
 void SetOptionCommand(const std::string& line, int32_t& pos) {
   std::string word = ReadToChar(line, pos, ' ');
   if (word != "name") ReportUnknown(word);
-  std::string name = ReadToText(line, pos, "value");
-  TrimSpaces(name);
+  std::string name = ReadOptionName(line, pos);
   // Names some GUIs send to every engine; this one has no tablebases to point them at.
-  if (name == "NalimovCache" || name == "NalimovPath") return;
+  const std::string key = LowerCase(name);
+  if (key == "nalimovcache" || key == "nalimovpath") return;
   int32_t index = 0;
-  if (!FindSortedName(OptionNames, OptionCount - 1, name, index)) {
+  if (!FindOption(name, index)) {
     ReportUnknown(name);
     return;
   }

@@ -49,6 +49,8 @@ int32_t RowStride, FirstSquare, LastSquare, MaxX, MaxY;
 int32_t SquareCount;
 TSquare SquareList[BoardBytes];
 TSquareXY SquareXY[BoardBytes];
+uint64_t SquareMask[BoardBytes];
+uint64_t ListMask[BoardBytes];
 uint8_t EdgeDistance[BoardBytes];
 TSideTable SideTables[2];
 TSideTable SideTable;
@@ -116,6 +118,20 @@ TPosition& ComputeHash(TPosition& pos) {
   pos.HashLo = lo;
   pos.HashHi = hi;
   return pos;
+}
+
+void ComputePieceSets(TPosition& pos) {
+  std::memset(pos.PieceSets, 0, sizeof pos.PieceSets);
+  std::memset(pos.ListSet, 0, sizeof pos.ListSet);
+  for (int32_t i = 0; i < SquareCount; ++i) {
+    const TSquare sq = SquareList[i];
+    const TPiece p = pos.Board[sq];
+    if (p == 0) continue;
+    const int32_t slot = SetSlot[p + PieceCodeOffset];
+    pos.PieceSets[slot & 8] |= SquareMask[sq];
+    pos.PieceSets[slot] |= SquareMask[sq];
+    pos.ListSet[slot >> 3] |= ListMask[sq];
+  }
 }
 
 void GenerateKeys() {

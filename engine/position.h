@@ -2,6 +2,7 @@
 // with the mailbox geometry, the side tables and the Zobrist keys.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -63,6 +64,13 @@ struct TPosition {
   int32_t CapturedCount[2 * MaxPieceCode + 1];  // index: code + PieceCodeOffset
   uint8_t EpSquare;
   uint8_t CastleRight[2][2];                    // [side][wing]: wing 0 short, 1 long
+  // Each side's pieces as bit sets, kept by MakeMove and UnmakeMove so that the generator
+  // need not look for them on the board at every node; every copy of a position carries
+  // them. PieceSets[8 * side] holds all the side's pieces and [8 * side + kind] those of
+  // one chess kind (slot 7 any other code), numbered by SquareMask; ListSet[side] holds
+  // them numbered by ListMask.
+  uint64_t PieceSets[16];
+  uint64_t ListSet[2];
 };
 
 enum TMoveKind : uint8_t {
@@ -95,6 +103,10 @@ extern int32_t RowStride, FirstSquare, LastSquare, MaxX, MaxY;
 extern int32_t SquareCount;
 extern TSquare SquareList[BoardBytes];
 extern TSquareXY SquareXY[BoardBytes];
+// A square's bit in the piece sets: bit y * 8 + x on the 8 x 8 board, and bit i for
+// SquareList[i] on boards of at most 64 squares. 0 where the board has no such bit.
+extern uint64_t SquareMask[BoardBytes];
+extern uint64_t ListMask[BoardBytes];
 extern uint8_t EdgeDistance[BoardBytes];
 extern TSideTable SideTables[2];
 extern TSideTable SideTable;            // copy of the side to move's table
@@ -130,5 +142,17 @@ void SwitchSide();
 void CopyPosition(const TPosition& src, TPosition& dst);
 // Sets pos's key from scratch and returns pos.
 TPosition& ComputeHash(TPosition& pos);
+// Sets pos's piece sets from its board.
+void ComputePieceSets(TPosition& pos);
+// Where a piece is kept in PieceSets, by code + PieceCodeOffset: its side's row (8 * side,
+// where all its pieces are) plus its kind.
+inline constexpr auto SetSlot = [] {
+  std::array<uint8_t, 2 * MaxPieceCode + 1> slot{};
+  for (int32_t code = -MaxPieceCode; code <= MaxPieceCode; ++code) {
+    const int32_t kind = code < 0 ? -code : code;
+    slot[code + PieceCodeOffset] = uint8_t((code < 0 ? 8 : 0) + (kind < 7 ? kind : 7));
+  }
+  return slot;
+}();
 // Draws the Zobrist keys from seed 0 (restoring the seed afterwards).
 void GenerateKeys();

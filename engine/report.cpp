@@ -109,17 +109,30 @@ void ReportDepth() { WriteLine("info depth " + std::to_string(SearchStatus.Depth
 
 void ReportSelDepth() { WriteLine("info seldepth " + std::to_string(SearchStatus.SelDepth)); }
 
+// The rank of the newest line among the lines: the place its root move, the one being
+// searched, holds in the root order, counting from 1.
+int32_t LineRank() {
+  int32_t rank = 0;
+  while (rank + 1 < RootMoveCount && RootOrder[rank] != MovePos[1]) ++rank;
+  return rank + 1;
+}
+
+// GUIs read the word after "score" as a number, and some look for "score" in every line
+// with a "pv": a line without a score (none yet, or an infinite one) is not printed, and a
+// line without moves has no "pv".
 void ReportPV() {
-  TSearchLine none{};
-  none.Score = ScoreNone;
-  const TSearchLine& line = LineCount >= 1 ? Lines[LineCount - 1] : none;
+  if (LineCount < 1) return;
+  const TSearchLine& line = Lines[LineCount - 1];
+  const std::string score = ScoreToText(line.Score, line.Bound);
+  if (score.empty()) return;
+  const std::string moves = LineToText(line);
   std::string text = "info";
-  if (OptionValue(opMultiPV) >= 2) text += " multipv " + std::to_string(MoveIndex[SearchPly] + 1);
+  if (OptionValue(opMultiPV) >= 2) text += " multipv " + std::to_string(LineRank());
   text += " depth " + std::to_string(SearchStatus.Depth) + " seldepth " +
           std::to_string(line.SelDepth) + " time " + std::to_string(line.Time) + " nodes " +
           std::to_string(line.Nodes) + " nps " + std::to_string(SearchStatus.NodesPerSecond) +
-          " score " + ScoreToText(line.Score, line.Bound);
-  if (LineCount >= 1) text += " pv " + LineToText(line);
+          " score " + score;
+  if (!moves.empty()) text += " pv " + moves;
   WriteLine(text);
 }
 

@@ -452,11 +452,17 @@ void NodeAfterChild(TNode& node, bool refuted) {
   CopyChildLine(p);
 }
 
-// Moves the root move r up past the moves it now beats.
-void RaiseRootMove(int32_t r, int16_t v) {
-  int32_t j = MoveIndex[1];
+// Puts the root move r, scored v, among the root moves searched so far in this iteration
+// (the loop positions up to its own): after those that score at least as much. A research
+// may have changed its score since it was first placed.
+void PlaceRootMove(int32_t r, int16_t v) {
+  const int32_t last = MoveIndex[1];
+  int32_t at = last;
+  while (at > 0 && RootOrder[at] != r) --at;
+  for (int32_t i = at; i < last; ++i) RootOrder[i] = RootOrder[i + 1];
+  int32_t j = last;
   while (j > 0 && v > RootScore[RootOrder[j - 1]]) --j;
-  for (int32_t i = MoveIndex[1]; i > j; --i) RootOrder[i] = RootOrder[i - 1];
+  for (int32_t i = last; i > j; --i) RootOrder[i] = RootOrder[i - 1];
   RootOrder[j] = r;
 }
 
@@ -491,8 +497,10 @@ bool RootAfterChild(const TNode& node) {
          (MateMode != 0 && std::abs(int32_t{Alpha[2]}) <= MateThreshold))) {
       return true;  // no line for a move that does not beat the k-th best
     }
+    // Placed first, so that the line is numbered by its rank and the best line's move
+    // heads the root order, which names the "bestmove".
+    PlaceRootMove(r, v);
     AppendLine(bound);
-    if (!research && MoveIndex[1] > 0) RaiseRootMove(r, v);
     IterationCheck(1);
     if (LimitCode != 0) {
       StopCode = 3;

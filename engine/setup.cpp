@@ -31,6 +31,13 @@ void BuildSquareList() {
       SquareList[SquareCount++] = TSquare(sq);
       SquareXY[sq] = {int16_t(x), int16_t(y)};
     }
+  std::memset(SquareMask, 0, sizeof SquareMask);
+  std::memset(ListMask, 0, sizeof ListMask);
+  for (int32_t i = 0; i < SquareCount && SquareCount <= 64; ++i) {
+    const int32_t sq = SquareList[i];
+    ListMask[sq] = uint64_t{1} << i;
+    if (width == 8 && height == 8) SquareMask[sq] = uint64_t{1} << (SquareXY[sq].Y * 8 + SquareXY[sq].X);
+  }
 }
 
 // The back rank of the standard set-up, widened to any number of files: the rooks on the
@@ -121,6 +128,7 @@ void NewGame() {
   std::memset(StartPos.CastleRight, castling, sizeof StartPos.CastleRight);
   std::memset(StartPos.CapturedCount, 0, sizeof StartPos.CapturedCount);
   ComputeHash(StartPos);
+  ComputePieceSets(StartPos);
 
   CurPos = StartPos;
   RootPos = StartPos;
@@ -330,4 +338,5 @@ void ReadPositionText(const std::string& text, int32_t& pos, std::string& messag
 
   ReadOtherFields(text, pos, messages);
   ComputeHash(FenPos);
+  ComputePieceSets(FenPos);
 }

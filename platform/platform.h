@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +28,13 @@ void UnlockOutput();
 
 // Memory the table may still take: available physical memory plus free swap, in bytes.
 uint64_t AvailableMemory();
+// A zeroed block for the transposition table, resident before it is returned, so that
+// its page faults are taken here and not inside the next search. On Linux it starts on
+// a 2 MiB boundary and asks for transparent huge pages, which spare the probes their TLB
+// misses. nullptr when the memory cannot be had.
+void* AllocateTable(uint64_t bytes);
+// Gives back a block from AllocateTable of that many bytes.
+void FreeTable(void* block, uint64_t bytes);
 
 // Regional settings, read once at start-up before any thread starts (it switches
 // the process locale and back to "C"). An item that cannot be read comes back
@@ -69,5 +77,37 @@ constexpr char PathSeparator = '/';
 // The program path at the head of a process command line: a leading quoted name
 // without its quotes (cut at the closing quote), else everything before the first blank.
 std::string ProgramPathFromCommandLine(const std::string& commandLine);
+
+#ifndef _WIN32
+// Child processes spoken to over pipes, and the terminal, for the terminal player (POSIX
+// only: the Windows build leaves that program out).
+constexpr THandle StandardInput = 0;
+constexpr THandle StandardOutput = 1;
+struct TChild {
+  intptr_t Pid = -1;
+  THandle ToChild = InvalidHandle;     // the child's standard input
+  THandle FromChild = InvalidHandle;   // the child's standard output
+};
+// Starts the program argv[0] with argv. A program that cannot be run gives a child that
+// ends at once with code 127; false only when no process could be made.
+bool StartChild(const std::vector<std::string>& argv, TChild& child);
+// Waits up to timeoutMs for the child to end, then kills it; collects it and closes its
+// pipes. Answers whether it ended by itself.
+bool EndChild(TChild& child, uint32_t timeoutMs);
+// Writes every byte; false once the reader has gone (which raises no signal).
+bool WriteAll(THandle h, const std::string& bytes);
+// At most count bytes of what can be read, waiting for some: their number, 0 at the
+// end of the input, -1 on an error.
+int32_t ReadSome(THandle h, char* buffer, uint32_t count);
+// Waits until one of the handles can be read or has reached its end and answers its
+// index; -1 when timeoutMs passes first (a negative timeout waits for ever).
+int32_t WaitReadable(const THandle* handles, int32_t count, int32_t timeoutMs);
+bool IsTerminal(THandle h);
+// The value of an environment variable; false when it is not set.
+bool EnvironmentValue(const std::string& name, std::string& value);
+// On a terminal input: on delivers every key at once (the interrupt key too) without
+// echo; off restores the mode it found.
+void SetKeyMode(THandle h, bool on);
+#endif
 
 }  // namespace platform

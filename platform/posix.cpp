@@ -2,10 +2,16 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -110,6 +116,38 @@ uint64_t AvailableMemory() {
   return (uint64_t(info.freeram) + info.freeswap) * info.mem_unit;
 }
 
+namespace {
+
+constexpr uint64_t HugePage = uint64_t(2) << 20;
+constexpr uint64_t SmallPage = 4096;
+
+uint64_t TableSpan(uint64_t bytes) { return (bytes + HugePage - 1) & ~(HugePage - 1); }
+
+}  // namespace
+
+void* AllocateTable(uint64_t bytes) {
+  const uint64_t span = TableSpan(bytes);
+  // Mapped a huge page longer than needed, then cut to start on a huge-page boundary.
+  void* mapped = mmap(nullptr, span + HugePage, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const uintptr_t first = reinterpret_cast<uintptr_t>(mapped);
+  const uintptr_t start = (first + HugePage - 1) & ~uintptr_t(HugePage - 1);
+  if (start > first) munmap(mapped, start - first);
+  const uintptr_t tail = first + span + HugePage - (start + span);
+  if (tail > 0) munmap(reinterpret_cast<void*>(start + span), tail);
+  auto* block = reinterpret_cast<char*>(start);
+  madvise(block, span, MADV_HUGEPAGE);  // a hint: without it the table still works
+  // One write to each page makes it resident (the block reads as zeros either way).
+  for (uint64_t offset = 0; offset < span; offset += SmallPage)
+    reinterpret_cast<volatile char*>(block)[offset] = 0;
+  return block;
+}
+
+void FreeTable(void* block, uint64_t bytes) {
+  if (block != nullptr) munmap(block, TableSpan(bytes));
+}
+
 TLocaleItems ReadLocaleItems() {
   TLocaleItems items;
   // Should the environment name a missing locale, the "C" settings are read instead.
@@ -184,6 +222,141 @@ std::string ExecutablePath() {
   std::string name;
   std::getline(cmdline, name, '\0');
   return name;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+
+void CloseHandle(THandle& h) {
+  if (h != InvalidHandle) close(int(h));
+  h = InvalidHandle;
+}
+
+bool Collected(TChild& child, int options) {
+  int status = 0;
+  pid_t done;
+  do done = waitpid(pid_t(child.Pid), &status, options);
+  while (done < 0 && errno == EINTR);
+  return done != 0;
+}
+
+}  // namespace
+
+bool StartChild(const std::vector<std::string>& argv, TChild& child) {
+  // A child that has gone must show as a failed write, not end this process.
+  signal(SIGPIPE, SIG_IGN);
+  int toChild[2], fromChild[2];
+  if (pipe2(toChild, O_CLOEXEC) != 0) return Fail();
+  if (pipe2(fromChild, O_CLOEXEC) != 0) {
+    close(toChild[0]);
+    close(toChild[1]);
+    return Fail();
+  }
+  std::vector<std::string> words = argv;
+  std::vector<char*> args;
+  for (std::string& word : words) args.push_back(word.data());
+  args.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(toChild[0], STDIN_FILENO);
+    dup2(fromChild[1], STDOUT_FILENO);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  close(toChild[0]);
+  close(fromChild[1]);
+  child.Pid = pid;
+  child.ToChild = toChild[1];
+  child.FromChild = fromChild[0];
+  if (pid > 0) return true;
+  Fail();
+  CloseHandle(child.ToChild);
+  CloseHandle(child.FromChild);
+  return false;
+}
+
+bool EndChild(TChild& child, uint32_t timeoutMs) {
+  CloseHandle(child.ToChild);
+  bool ended = child.Pid <= 0;
+  for (uint32_t waited = 0; !ended; waited += 10) {
+    ended = Collected(child, WNOHANG);
+    if (ended || waited >= timeoutMs) break;
+    SleepMs(10);
+  }
+  if (!ended) {
+    kill(pid_t(child.Pid), SIGKILL);
+    Collected(child, 0);
+  }
+  CloseHandle(child.FromChild);
+  child.Pid = -1;
+  return ended;
+}
+
+bool WriteAll(THandle h, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(int(h), bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Fail();
+    done += size_t(n);
+  }
+  return true;
+}
+
+int32_t ReadSome(THandle h, char* buffer, uint32_t count) {
+  for (;;) {
+    const ssize_t n = read(int(h), buffer, count);
+    if (n >= 0) return int32_t(n);
+    if (errno != EINTR) {
+      Fail();
+      return -1;
+    }
+  }
+}
+
+int32_t WaitReadable(const THandle* handles, int32_t count, int32_t timeoutMs) {
+  std::vector<pollfd> polls;
+  for (int32_t i = 0; i < count; ++i) polls.push_back({int(handles[i]), POLLIN, 0});
+  const uint32_t start = TickCount();
+  for (;;) {
+    const int32_t left = timeoutMs < 0 ? -1 : std::max(0, timeoutMs - int32_t(TickCount() - start));
+    const int ready = poll(polls.data(), nfds_t(count), left);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return -1;
+    for (int32_t i = 0; i < count; ++i)
+      if (polls[i].revents != 0) return i;
+  }
+}
+
+bool IsTerminal(THandle h) { return isatty(int(h)) == 1; }
+
+bool EnvironmentValue(const std::string& name, std::string& value) {
+  const char* text = std::getenv(name.c_str());
+  if (text == nullptr) return false;
+  value = text;
+  return true;
+}
+
+void SetKeyMode(THandle h, bool on) {
+  static termios lineMode;
+  static bool saved = false;
+  if (!on) {
+    if (saved) tcsetattr(int(h), TCSANOW, &lineMode);
+    saved = false;
+    return;
+  }
+  if (saved || tcgetattr(int(h), &lineMode) != 0) return;
+  saved = true;
+  termios keyMode = lineMode;
+  // Without signals too: an interrupt key is then a key like any other and cannot
+  // leave the terminal behind in this mode.
+  keyMode.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG);
+  keyMode.c_cc[VMIN] = 1;
+  keyMode.c_cc[VTIME] = 0;
+  tcsetattr(int(h), TCSANOW, &keyMode);
 }
 
 }  // namespace platform

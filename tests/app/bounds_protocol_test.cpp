@@ -135,8 +135,16 @@ TEST(TableBounds, IterationsAndLinesAsDeepAsTheSearchGoes) {
   for (const char* go : {"go depth 255", "go infinite", "go mate 200"}) {
     engine.Send(kings);
     engine.Send(go);
-    std::vector<std::string> lines = engine.ReadUntil("bestmove ", SearchTimeoutMs);
-    ASSERT_FALSE(lines.empty()) << go;
+    std::vector<std::string> lines;
+    if (std::string(go) == "go infinite") {
+      // It ends by itself at the ply cap, and then waits for "stop" to name its move.
+      lines = engine.ReadUntil("info depth 64", SearchTimeoutMs);
+      ASSERT_FALSE(lines.empty()) << go;
+      engine.Send("stop");
+    }
+    std::vector<std::string> rest = engine.ReadUntil("bestmove ", SearchTimeoutMs);
+    ASSERT_FALSE(rest.empty()) << go;
+    lines.insert(lines.end(), rest.begin(), rest.end());
     std::string lastDepth;
     for (const std::string& line : lines)
       if (line.rfind("info depth ", 0) == 0 && line.find(' ', 11) == std::string::npos)

@@ -66,7 +66,7 @@ TEST_F(DebugEngine, SetoptionReportsUnknownNamesOnly) {
   const TAnswerCase cases[] = {
       {"setoption name NalimovPath value /tablebases", {}},
       {"setoption name NalimovCache value 16", {}},
-      {"setoption name hash value 16", {"info string Unknown string \"hash\""}},
+      {"setoption name Hashes value 16", {"info string Unknown string \"Hashes\""}},
       {"setoption name Ponder value true", {}},
       {"setoption name UCI_ShowCurrLine", {}},
       {"setoption nom Ponder value true", {"info string Unknown string \"nom\""}},
@@ -128,4 +128,26 @@ TEST(StartPosition, ComesBackOnTheChessBoardAfterAnotherSize) {
         ++rootMoves;
     EXPECT_EQ(rootMoves, 20) << reset;
   }
+}
+
+TEST_F(DebugEngine, OptionNamesMatchInAnyCaseWhileValuesStayAsWritten) {
+  // As Scid sends its MultiPV spinner: the search numbers three lines.
+  engine.Send("setoption name MultiPv value 3");
+  engine.Send("setoption name ownbook value false");
+  engine.Send("setoption name hash value 1");
+  Lines lines = Answer();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("info string Hash tables 131072 / ", 0), 0u) << lines[0];
+  engine.Send("position startpos");
+  engine.Send("go depth 2");
+  lines = engine.ReadUntil("bestmove");
+  bool third = false;
+  for (const std::string& line : lines) third = third || line.rfind("info multipv 3 ", 0) == 0;
+  EXPECT_TRUE(third);
+  // The book's path keeps its capitals: the report of the missing file names it so.
+  engine.Send("setoption name OWNBOOK value true");
+  engine.Send("setoption name book file value Missing/Book.DAT");
+  lines = Answer();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("Missing/Book.DAT"), std::string::npos) << lines.back();
 }

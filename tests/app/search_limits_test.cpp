@@ -74,6 +74,27 @@ TEST(SearchLimits, InfiniteRunsUntilStop) {
   EXPECT_TRUE(IsLegal(Middlegame, BestMove(lines)));
 }
 
+TEST(SearchLimits, InfiniteWaitsForStopOrQuitAfterEndingByItself) {
+  // Each search ends by itself at once: a mate in one found, a single legal move, no move.
+  const struct { const char* position; const char* end; const char* best; } cases[] = {
+      {"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "stop", "d1d8"},
+      {"position fen k7/8/8/8/8/8/1q6/K7 w - - 0 1", "quit", "a1b2"},
+      {"position fen rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", "stop",
+       "0000"},
+  };
+  for (const auto& c : cases) {
+    EngineProcess engine;
+    Start(engine);
+    engine.Send(c.position);
+    engine.Send("go infinite");
+    EXPECT_EQ(Count(engine.ReadFor(1500), "bestmove"), 0) << c.position;
+    engine.Send(c.end);
+    EXPECT_EQ(BestMove(engine.ReadUntil("bestmove", 5000)), c.best) << c.position;
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitExit(5000), 0);
+  }
+}
+
 TEST(SearchLimits, ClockLimitsFollowTheRemainingTime) {
   EngineProcess engine;
   Start(engine);
@@ -118,6 +139,46 @@ TEST(SearchLimits, IsReadyIsAnsweredDuringASearch) {
   EXPECT_EQ(Count(lines, "bestmove"), 0);
   engine.Send("stop");
   EXPECT_FALSE(engine.ReadUntil("bestmove", 3000).empty());
+}
+
+TEST(SearchLimits, CommandsAfterAStopWaitForTheBestmoveAndKeepTheirOrder) {
+  const std::string afterE4 = "position startpos moves e2e4";
+  const struct { std::vector<const char*> burst; int searches; } cases[] = {
+      // As polyglot sends an option change during a search.
+      {{"stop", "setoption name MultiPV value 2", "position startpos moves e2e4",
+        "go wtime 60000 btime 60000"},
+       2},
+      // A stop that follows a queued "go" ends that search in its turn.
+      {{"stop", "position startpos", "go infinite", "stop", "position startpos moves e2e4",
+        "go depth 3"},
+       3},
+  };
+  for (const auto& c : cases) {
+    EngineProcess engine;
+    Start(engine);
+    engine.Send(Middlegame);
+    engine.Send("go infinite");
+    for (const char* line : c.burst) engine.Send(line);
+    Output lines;
+    for (int i = 0; i < c.searches; ++i) {
+      lines = engine.ReadUntil("bestmove", 30000);
+      ASSERT_FALSE(lines.empty()) << "search " << i + 1 << " of " << c.searches;
+    }
+    // The last search is Black's, after e2e4.
+    EXPECT_TRUE(IsLegal(afterE4, BestMove(lines))) << BestMove(lines);
+    engine.Send("isready");
+    EXPECT_EQ(Count(engine.ReadUntil("readyok", 5000), "bestmove"), 0);
+  }
+  // The option of the first burst reached the search after it.
+  EngineProcess engine;
+  Start(engine);
+  engine.Send("go infinite");
+  engine.Send("stop");
+  engine.Send("setoption name MultiPV value 2");
+  engine.Send("go depth 2");
+  ASSERT_FALSE(engine.ReadUntil("bestmove", 30000).empty());
+  const Output lines = engine.ReadUntil("bestmove", 30000);
+  EXPECT_GT(Count(lines, "info multipv 2 "), 0);
 }
 
 TEST(SearchLimits, ASecondGoDuringASearchIsIgnored) {

@@ -100,13 +100,17 @@ TEST_F(Engine, GoReportsItsLimitsInDebugMode) {
 }
 
 TEST_F(Engine, MultiPVIsClampedToItsRange) {
-  // 1000 is taken as 512: every root move of the start position gets its numbered line.
+  // 1000 is taken as 512: every root move of the start position gets its line, ranked
+  // among the 20.
   engine.Send("setoption name MultiPV value 1000");
   Lines lines = WithPrefix(Search("position startpos", "go depth 1"), "info multipv ");
-  std::set<std::string> numbers;
-  for (const std::string& line : lines) numbers.insert(line.substr(0, line.find(" depth ")));
-  EXPECT_EQ(numbers.size(), 20u);
-  EXPECT_EQ(numbers.count("info multipv 20"), 1u);
+  std::set<std::string> moves;
+  for (const std::string& line : lines) {
+    const int rank = std::stoi(line.substr(13));
+    EXPECT_TRUE(rank >= 1 && rank <= 20) << line;
+    moves.insert(line.substr(line.find(" pv ")));
+  }
+  EXPECT_EQ(moves.size(), 20u);
   // 0 is taken as 1: the lines carry no number.
   engine.Send("setoption name MultiPV value 0");
   lines = Search("position startpos", "go depth 2");

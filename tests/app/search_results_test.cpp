@@ -3,28 +3,143 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "search_protocol.h"
 
 using namespace searchtest;
 
-TEST(SearchResults, MultiPVNumbersTheRootLinesAfterInfo) {
+// The move a line starts with.
+std::string FirstMove(const std::string& line) {
+  const size_t at = line.find(" pv ") + 4;
+  return line.substr(at, line.find(' ', at) - at);
+}
+
+TEST(SearchResults, MultiPVRanksTheLinesAndPlaysTheBestOne) {
+  // The second position: the mate in 2 is found at the end of the root order, where a
+  // line once took the number of its loop position and the announced move was not played.
+  const struct { const char* position; const char* go; const char* best; } cases[] = {
+      {"position startpos", "go depth 4", ""},
+      {"position startpos moves e2e4 c7c5 g1f3 e7e6 d2d4 c5d4 f3d4 b8c6 b1c3 d8c7 c1e3 a7a6 "
+       "f1e2 g8f6 e1g1 b7b6 d4c6 d7c6 e4e5 c7e5 e3b6 f6d7 b6d4 e5f4 g2g3 f4c7 d4e3 f8e7 d1d4 "
+       "e7f6 d4e4 c8b7 e4g4 h7h5 g4c4 e8g8 e2h5 c6c5 e3f4 c7c6 f2f3 f6d4 g1g2 g7g6 h5g4 g6g5 "
+       "f4g5 d7e5 c4e2 e5g4 g2h3 f7f6 h3g4 c6d7 g5f6 e6e5 g4g5 f8f6 g3g4 d7h7 g5f6 h7g7 f6e6 "
+       "g7h6 e6e7 h6g7 e7e6",
+       "go depth 6", "g7f7"},
+  };
+  EngineProcess engine;
+  Start(engine);
+  for (const auto& c : cases) {
+    engine.Send("setoption name MultiPV value 3");
+    const Output lines = Search(engine, c.position, c.go);
+    ASSERT_FALSE(lines.empty()) << c.position;
+    std::string rankOne;
+    std::set<long long> ranks;
+    for (const std::string& line : PrincipalLines(lines)) {
+      ASSERT_TRUE(StartsWith(line, "info multipv ")) << line;
+      const long long rank = Field(line, "multipv");
+      EXPECT_TRUE(rank >= 1 && rank <= 3) << line;
+      ranks.insert(rank);
+      if (rank == 1) rankOne = FirstMove(line);
+    }
+    EXPECT_EQ(ranks, (std::set<long long>{1, 2, 3})) << c.position;
+    EXPECT_EQ(BestMove(lines), rankOne) << c.position;
+    if (*c.best) {
+      EXPECT_EQ(BestMove(lines), c.best);
+    }
+    // One line alone plays the same move.
+    engine.Send("setoption name MultiPV value 1");
+    EXPECT_EQ(BestMove(Search(engine, c.position, c.go)), BestMove(lines)) << c.position;
+  }
+}
+
+// A score as a number that orders as the scores do: mates beyond every centipawn score,
+// the shorter mate the better.
+long long ScoreValue(const std::string& line) {
+  const long long cp = Field(line, "cp");
+  if (line.find(" score cp ") != std::string::npos) return cp;
+  const long long mate = Field(line, "mate");
+  return mate > 0 ? 1000000 - mate : -1000000 - mate;
+}
+
+TEST(SearchResults, AMultiPVLineThatTiesAnotherRanksAfterIt) {
+  // Each position has root moves of equal score among the first three: Rd5 and Rd3 here,
+  // e2-e4 and e2-e3 from the start. The move searched later must not overtake.
+  const struct { const char* position; const char* go; } cases[] = {
+      {"position startpos", "go depth 1"},
+      {"position startpos", "go depth 3"},
+      {"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "go depth 1"},
+      {"position fen 2r2rk1/1p1nbppp/p2p4/3Pp3/4P3/1N2BP2/PP4PP/2R2RK1 w - - 0 18", "go depth 3"},
+  };
   EngineProcess engine;
   Start(engine);
   engine.Send("setoption name MultiPV value 3");
-  const Output lines = Search(engine, "position startpos", "go depth 2");
-  ASSERT_FALSE(lines.empty());
-  std::vector<long long> firstIteration;
-  for (const std::string& line : PrincipalLines(lines)) {
-    EXPECT_TRUE(StartsWith(line, "info multipv ")) << line;
-    if (Field(line, "depth") == 1) firstIteration.push_back(Field(line, "multipv"));
+  for (const auto& c : cases) {
+    const Output lines = Search(engine, c.position, c.go);
+    ASSERT_FALSE(lines.empty()) << c.position;
+    // The latest score of each root move that has a line in the iteration.
+    std::vector<std::pair<std::string, long long>> scored;
+    long long depth = 0;
+    for (const std::string& line : PrincipalLines(lines)) {
+      if (Field(line, "depth") != depth) scored.clear();
+      depth = Field(line, "depth");
+      const std::string move = FirstMove(line);
+      const long long score = ScoreValue(line);
+      long long ahead = 0;
+      for (auto it = scored.begin(); it != scored.end();) {
+        if (it->first == move) {
+          it = scored.erase(it);
+        } else {
+          ahead += it->second >= score;
+          ++it;
+        }
+      }
+      EXPECT_EQ(Field(line, "multipv"), ahead + 1) << c.position << " " << c.go << ": " << line;
+      scored.emplace_back(move, score);
+    }
   }
-  ASSERT_GE(firstIteration.size(), 3u);
-  EXPECT_EQ(firstIteration[0], 1);
-  EXPECT_EQ(firstIteration[1], 2);
-  EXPECT_EQ(firstIteration[2], 3);
+}
+
+// Whether the words of an "info" line are UCI as GUIs read them: a "score" is "cp" or
+// "mate" with a number, a "pv" has at least one move and comes with a score.
+bool ReadableInfo(const std::string& line) {
+  if (line.find("None") != std::string::npos || line.find('\x96') != std::string::npos) return false;
+  if (line.find(" pv ") != std::string::npos && line.find(" score ") == std::string::npos)
+    return false;
+  std::istringstream words(line);
+  std::string word, previous;
+  while (words >> word) {
+    if (previous == "score" && word != "cp" && word != "mate") return false;
+    if ((previous == "cp" || previous == "mate") && word.find_first_not_of("-0123456789") != std::string::npos)
+      return false;
+    previous = word;
+  }
+  return previous != "pv" && previous != "score";
+}
+
+TEST(SearchResults, EveryInfoLineIsReadableUCI) {
+  // Among them the first report of every search, which comes before any score or move.
+  const struct { const char* option; const char* position; const char* go; } cases[] = {
+      {"MultiPV value 1", "position startpos", "go depth 3"},
+      {"MultiPV value 3", "position startpos moves e2e4", "go depth 3"},
+      {"Hash value 1", "position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "go depth 4"},
+      {"MultiPV value 1", "position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 b - - 0 1", "go depth 4"},
+      {"UCI_ShowCurrLine value true", "position startpos", "go nodes 3000"},
+  };
+  EngineProcess engine;
+  Start(engine);
+  for (const auto& c : cases) {
+    engine.Send(std::string("setoption name ") + c.option);
+    const Output lines = Search(engine, c.position, c.go);
+    ASSERT_FALSE(lines.empty()) << c.position;
+    EXPECT_FALSE(PrincipalLines(lines).empty()) << c.position;
+    for (const std::string& line : lines) EXPECT_TRUE(ReadableInfo(line)) << line;
+  }
 }
 
 TEST(SearchResults, AMateInOneIsReportedAndPlayed) {

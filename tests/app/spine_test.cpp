@@ -54,7 +54,7 @@ TEST(Spine, BannerComesFirstAndAloneEndingInThePlatformsLineEnd) {
   EngineProcess engine;
   std::string line;
   ASSERT_TRUE(engine.ReadLine(line));
-  EXPECT_EQ(line, "KPX 1.7.12.208 UCI by Tevmil");
+  EXPECT_EQ(line, "KPX " KPX_VERSION " UCI by Tevmil");
   EXPECT_EQ(engine.LastLineEndedWithCRLF(), engine.EngineWritesCRLF());
   EXPECT_TRUE(engine.ReadFor(300).empty());
 }
@@ -124,7 +124,7 @@ TEST(Spine, DiagnosticsOnlyInDebugMode) {
   EngineProcess engine;
   ReadBanner(engine);
   // Unknown words, an empty line, a bad "debug" word and an unknown option: all silent.
-  for (const char* line : {"UCI", "", "debug maybe", "setoption name hash value 1",
+  for (const char* line : {"UCI", "", "debug maybe", "setoption name Hashes value 1",
                            "position nowhere", "stop", "exit"})
     engine.Send(line);
   EXPECT_TRUE(AnswerBeforeReady(engine).empty());

@@ -122,7 +122,7 @@ class Session {
   void Run(int commands) {
     std::string banner;
     ASSERT_TRUE(engine_.ReadLine(banner, AnswerTimeoutMs));
-    ASSERT_EQ(banner, "KPX 1.7.12.208 UCI by Tevmil");
+    ASSERT_EQ(banner, "KPX " KPX_VERSION " UCI by Tevmil");
     for (int sent = 0; sent < commands && !::testing::Test::HasFatalFailure();) {
       sent += searching_ ? WhileSearching() : WhileIdle();
       Drain();

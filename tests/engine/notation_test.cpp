@@ -47,8 +47,8 @@ TEST(Notation, Scores) {
   const struct { int16_t score; uint8_t bound; const char* text; } cases[] = {
       {0, 0, "cp 0"},          {-50, 0, "cp -50"},        {32733, 0, "cp 32733"},
       {-32733, 0, "cp -32733"}, {32734, 0, "mate 33"},     {32766, 0, "mate 1"},
-      {-32766, 0, "mate -1"},  {-32734, 0, "mate -33"},   {-32768, 0, "None"},
-      {32767, 0, "+inf"},      {-32767, 0, "\x96" "inf"}, {25, 1, "cp 25 lowerbound"},
+      {-32766, 0, "mate -1"},  {-32734, 0, "mate -33"},   {-32768, 1, ""},
+      {32767, 0, ""},          {-32767, 2, ""},           {25, 1, "cp 25 lowerbound"},
       {25, 2, "cp 25 upperbound"}, {32766, 1, "mate 1 lowerbound"}, {25, 3, "cp 25"}};
   for (const auto& c : cases) EXPECT_EQ(ScoreToText(c.score, c.bound), c.text) << c.score;
 }

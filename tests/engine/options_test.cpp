@@ -74,14 +74,25 @@ TEST_F(SetOption, StringTakesTheWholeRestOfTheLine) {
   EXPECT_EQ(Options[opBookFile].Text, "");
 }
 
-TEST_F(SetOption, NamesAreMatchedExactly) {
-  Set("name hash value 5");
-  Set("name MultiPV  value 5");  // trailing blanks are trimmed, so this one is found
+TEST_F(SetOption, NamesAreMatchedInAnyCaseAndValuesKeepTheirs) {
+  const struct { const char* arguments; TOptionIndex option; int32_t value; } cases[] = {
+      {"name multipv value 5", opMultiPV, 5},
+      {"name MultiPv value 6", opMultiPV, 6},
+      {"name MultiPV  value 7", opMultiPV, 7},  // trailing blanks are trimmed
+      {"name Random Value value 30", opRandomValue, 30},
+      // The name itself holds the word "value" in the case that ends a name.
+      {"name random value value 20", opRandomValue, 20},
+      {"name RANDOM VALUE value 40", opRandomValue, 40},
+  };
+  for (const auto& c : cases) {
+    Set(c.arguments);
+    EXPECT_EQ(Options[c.option].Value, c.value) << c.arguments;
+  }
+  Set("name book file value My Book.DAT");
+  EXPECT_EQ(Options[opBookFile].Text, "My Book.DAT");
+  Set("name nalimovpath value /tb");
   Set("name Multi value 5");
-  EXPECT_EQ(Options[opMultiPV].Value, 5);
-  EXPECT_EQ(output,
-            "info string Unknown string \"hash\"\n"
-            "info string Unknown string \"Multi\"\n");
+  EXPECT_EQ(output, "info string Unknown string \"Multi\"\n");
 }
 
 TEST_F(SetOption, NalimovNamesAreIgnoredSilently) {

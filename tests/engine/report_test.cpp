@@ -163,11 +163,17 @@ TEST_F(LineReports, PrincipalLineEndsWithABlank) {
   EXPECT_EQ(output, "info depth 2 seldepth 3 time 12 nodes 345 nps 0 score cp 15 pv e2e4 e7e5 \n");
 }
 
-TEST_F(LineReports, MultiPVNumbersTheRootMoveRightAfterInfo) {
+TEST_F(LineReports, MultiPVNumbersTheLineByItsRootMovesRankRightAfterInfo) {
   Options[opMultiPV].Value = 3;
   SearchStatus.Depth = 2;
   SearchPly = 1;
-  MoveIndex[1] = 2;
+  // The move searched (root move 7) has risen to the third place of the root order.
+  RootMoveCount = 20;
+  for (int32_t i = 0; i < RootMoveCount; ++i) RootOrder[i] = i;
+  RootOrder[2] = 7;
+  RootOrder[7] = 2;
+  MovePos[1] = 7;
+  MoveIndex[1] = 9;
   Lines[1].Bound = 1;
   Report(rkPV);
   EXPECT_EQ(output,
@@ -175,10 +181,26 @@ TEST_F(LineReports, MultiPVNumbersTheRootMoveRightAfterInfo) {
             "pv e2e4 e7e5 \n");
 }
 
-TEST_F(LineReports, ResetScratchLineAloneBeforeTheFirstIteration) {
+TEST_F(LineReports, PartsWithoutContentAreLeftOut) {
+  SearchStatus.Depth = 2;
+  // The reset scratch line alone, before the first iteration: no score and no moves.
   LineCount = 1;
   Report(rkPV);
-  EXPECT_EQ(output, "info depth 0 seldepth 0 time 0 nodes 0 nps 0 score None pv \n");
+  EXPECT_EQ(output, "");
+  // No score, or an infinite one, has no UCI form, and a "pv" without a score stops some
+  // GUIs' readers: such a line is not printed even with its moves.
+  LineCount = 2;
+  for (int16_t score : {ScoreNone, ScoreInfinite, int16_t(-ScoreInfinite)}) {
+    Lines[1].Score = score;
+    Report(rkPV);
+    EXPECT_EQ(output, "") << score;
+  }
+  // A score without moves.
+  output.clear();
+  Lines[1].Score = 15;
+  Lines[1].Length = 0;
+  Report(rkPV);
+  EXPECT_EQ(output, "info depth 2 seldepth 3 time 12 nodes 345 nps 0 score cp 15\n");
 }
 
 TEST_F(LineReports, ReplayLeavesTheSearchStateAsItFoundIt) {

@@ -2,7 +2,9 @@
 // the quiescence threshold and the move stack's limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/searchjob.h"
@@ -182,11 +184,62 @@ TEST_F(Search, TheMoveCountDrawComesAtTheLimitUnlessAGoodCaptureIsLeft) {
   }
 }
 
+// Before any score is known the root moves are tried by the generator's score, highest
+// first, moves of equal score in the order they were generated.
+TEST_F(Search, TheFirstIterationTriesTheRootMovesByTheGeneratorsScores) {
+  const char* const positions[] = {
+      "position startpos",
+      "position fen r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1B1PPP/R2QKB1R w KQ - 0 8",
+      "position fen r1b2rk1/pp3ppp/2n1pn2/2b5/2B5/2N1PN2/PP3PPP/R1B2RK1 w - - 0 10",
+  };
+  for (const char* position : positions) {
+    Run(position, "go depth 1");
+    std::vector<int32_t> order(RootMoveCount);
+    for (int32_t r = 0; r < RootMoveCount; ++r) order[r] = r;
+    std::stable_sort(order.begin(), order.end(),
+                     [](int32_t a, int32_t b) { return RootList[a].Score > RootList[b].Score; });
+    std::vector<std::string> expected, tried;
+    for (int32_t r : order) expected.push_back(MoveToText(RootList[r]));
+    const std::string prefix = "info currmove ";
+    for (size_t at = output.find(prefix); at != std::string::npos; at = output.find(prefix, at)) {
+      at += prefix.size();
+      const std::string move = output.substr(at, output.find(' ', at) - at);
+      if (move != "0000") tried.push_back(move);
+    }
+    EXPECT_EQ(tried, expected) << position;
+  }
+}
+
+// A root move that fails high is searched again from its bound. The exact score it then
+// reports is the score of the position after it, one ply less deep, with the sign turned,
+// even when that score is the bound itself.
+TEST_F(Search, TheExactScoreAfterARootFailHighIsThatOfTheReply) {
+  const char* const positions[] = {
+      "position fen rnbqkb1r/pp2pppp/3p1n2/8/3NP3/8/PPP2PPP/RNBQKB1R w KQkq - 1 5",
+      "position fen r1bqk2r/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R1BQKB1R w KQkq - 0 7",
+      "position fen 8/8/3P3k/8/1p6/8/1P6/1K3n2 b - - 0 1",
+  };
+  for (const char* position : positions) {
+    Run(position, "go depth 2");
+    ASSERT_GE(LineCount, 3) << position;
+    const TSearchLine& bound = Lines[LineCount - 2];
+    const TSearchLine& exact = Lines[LineCount - 1];
+    ASSERT_EQ(bound.Bound, 1) << position;  // the fail high, then its re-search
+    ASSERT_EQ(bound.Moves[0], exact.Moves[0]) << position;
+    ASSERT_EQ(exact.Bound, 0) << position;
+    const std::string best = Best();
+    const int16_t score = RootScore[RootOrder[0]];
+    EXPECT_EQ(exact.Score, score) << position;
+    Run(std::string(position) + " moves " + best, "go depth 1");
+    EXPECT_EQ(score, -RootScore[RootOrder[0]]) << position << " moves " << best;
+  }
+}
+
 TEST_F(Search, NullMoveConditions) {
   Options[opNullMovePruning].Value = 1;
   MoveIndex[1] = 0;
   MoveIndex[2] = 3;
-  QThreshold[3] = 0;
+  QThreshold[2] = QThreshold[3] = 0;  // a search before leaves its thresholds behind
   KingAttacked[0] = KingAttacked[1] = 0;
   EXPECT_TRUE(NullMoveAllowed(3, 0));
   EXPECT_FALSE(NullMoveAllowed(1, 0));  // never at the root

@@ -1,0 +1,152 @@
+#include "play/board.h"
+
+#include <cstdio>
+
+#include "engine/notation.h"
+#include "play/movetext.h"
+
+namespace {
+
+constexpr size_t PanelWidth = 44;
+constexpr size_t PanelMoveLines = 5;
+
+const char* const WhiteFigures[] = {"", "♙", "♘", "♗", "♖", "♕", "♔"};
+const char* const BlackFigures[] = {"", "♟", "♞", "♝", "♜", "♛", "♚"};
+
+const char* const Reset = "\x1b[0m";
+const char* const LightSquare = "\x1b[48;5;180m";
+const char* const DarkSquare = "\x1b[48;5;137m";
+const char* const MarkedLight = "\x1b[48;5;186m";
+const char* const MarkedDark = "\x1b[48;5;143m";
+const char* const WhitePiece = "\x1b[1;97m";
+const char* const BlackPiece = "\x1b[1;30m";
+
+std::string PieceGlyph(TPiece piece, const TBoardStyle& style) {
+  const int32_t kind = piece < 0 ? -piece : piece;
+  if (piece == 0) return style.Colour ? " " : ".";
+  if (style.Ascii) {
+    const char letter = PieceLetter[kind][0];
+    return std::string(1, piece < 0 ? char(letter | 0x20) : letter);
+  }
+  // Coloured, both sides take the solid figures and the colour tells them apart.
+  if (style.Colour) return BlackFigures[kind];
+  return piece < 0 ? BlackFigures[kind] : WhiteFigures[kind];
+}
+
+// Three columns a square: the figure between two marks, brackets for the last move
+// when there are no colours.
+std::string SquareCell(TPiece piece, bool light, bool marked, const TBoardStyle& style) {
+  const std::string glyph = PieceGlyph(piece, style);
+  if (!style.Colour) return marked ? "[" + glyph + "]" : " " + glyph + " ";
+  const char* back = marked ? (light ? MarkedLight : MarkedDark) : (light ? LightSquare : DarkSquare);
+  return std::string(back) + (piece < 0 ? BlackPiece : WhitePiece) + " " + glyph + " " + Reset;
+}
+
+std::vector<std::string> BoardRows(const TGame& game, const TBoardStyle& style) {
+  const TPosition& pos = CurrentPosition(game);
+  const bool whiteBelow = (pos.SideToMove == 0) != style.Flipped;
+  int32_t from = -1, to = -1;
+  if (!game.Moves.empty()) {
+    from = game.Moves.back().FromSq;
+    to = game.Moves.back().ToSq;
+  }
+  std::vector<std::string> rows;
+  std::string files = "   ";
+  for (int32_t r = 0; r < 8; ++r) {
+    const int32_t y = whiteBelow ? 7 - r : r;
+    std::string row = " " + std::to_string(y + 1) + " ";
+    for (int32_t c = 0; c < 8; ++c) {
+      const int32_t x = whiteBelow ? c : 7 - c;
+      const int32_t sq = SquareOf(x, y);
+      row += SquareCell(pos.Board[sq], (x + y) % 2 == 1, sq == from || sq == to, style);
+    }
+    rows.push_back(row);
+  }
+  for (int32_t c = 0; c < 8; ++c) files += std::string(" ") + char('a' + (whiteBelow ? c : 7 - c)) + " ";
+  rows.push_back(files);
+  return rows;
+}
+
+std::string Padded(const std::string& text, size_t width) {
+  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+std::vector<std::string> PanelRows(const TGame& game, const TPanel& panel) {
+  const int32_t toMove = SideToMove(game);
+  std::vector<std::string> rows;
+  for (int32_t side = 1; side >= 0; --side)
+    rows.push_back(std::string(!GameOver(game) && side == toMove ? "> " : "  ") +
+                   Padded(SideName(side) + "  " + panel.Players[side], 24) + panel.Clocks[side]);
+  rows.push_back("  Level " + panel.Level);
+  rows.push_back(panel.Opening.empty() ? "" : "  " + panel.Opening);
+  std::vector<std::string> moves = MoveListLines(game, PanelWidth - 2);
+  const size_t first = moves.size() > PanelMoveLines ? moves.size() - PanelMoveLines : 0;
+  for (size_t i = first; i < moves.size(); ++i) rows.push_back("  " + moves[i]);
+  return rows;
+}
+
+std::string StatusLine(const TGame& game) {
+  if (GameOver(game)) return game.Ending + "  " + game.Result;
+  const std::string toMove = SideName(SideToMove(game)) + " to move";
+  const std::string& last = game.Sans.empty() ? "" : game.Sans.back();
+  return !last.empty() && last.back() == '+' ? toMove + ", in check" : toMove;
+}
+
+std::string Rounded(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::string SpeedText(int64_t nps) {
+  if (nps >= 1000000) return Rounded(nps / 1e6, 1) + " Mn/s";
+  if (nps >= 1000) return Rounded(nps / 1e3, 0) + " kn/s";
+  return std::to_string(nps) + " n/s";
+}
+
+}  // namespace
+
+std::string DrawBoard(const TGame& game, const TBoardStyle& style, const TPanel& panel) {
+  const std::vector<std::string> board = BoardRows(game, style);
+  const std::vector<std::string> side = PanelRows(game, panel);
+  std::string text = "\n";
+  for (size_t i = 0; i < board.size() || i < side.size(); ++i) {
+    std::string line = i < board.size() ? board[i] : std::string(27, ' ');
+    if (i < side.size() && !side[i].empty()) line += "   " + side[i];
+    text += line + "\n";
+  }
+  return text + "\n" + StatusLine(game) + "\n";
+}
+
+std::vector<std::string> MoveListLines(const TGame& game, size_t width) {
+  const int32_t firstPly = game.Positions.front().PlyNumber;
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < game.Sans.size(); ++i) {
+    const int32_t ply = firstPly + int32_t(i);
+    std::string word;
+    if (ply % 2 == 0) word = std::to_string(ply / 2 + 1) + ". ";
+    else if (i == 0) word = std::to_string(ply / 2 + 1) + "... ";
+    word += game.Sans[i];
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+std::string WhiteScoreText(const TEngineInfo& info, int32_t sideToMove) {
+  const int32_t score = sideToMove == 0 ? info.Score : -info.Score;
+  if (info.Mate) return "mate " + std::to_string(score);
+  return (score >= 0 ? "+" : "-") + Rounded((score < 0 ? -score : score) / 100.0, 2);
+}
+
+std::string ThinkingLine(const TGame& game, const TEngineInfo& info) {
+  std::string line = "depth " + std::to_string(info.Depth) + "  " + WhiteScoreText(info, SideToMove(game)) +
+                     (info.Nps > 0 ? "  " + SpeedText(info.Nps) : "") + " ";
+  for (const std::string& move : LineInSan(game, info.Pv)) line += " " + move;
+  return line;
+}

@@ -1,0 +1,102 @@
+#include "play/engineclient.h"
+
+#include <vector>
+
+#include "play/console.h"
+
+namespace {
+
+// How long an engine may take to start or to answer "isready".
+constexpr int32_t HandshakeMs = 10000;
+constexpr uint32_t QuitGraceMs = 2000;
+
+bool TakeLine(TEngineClient& engine, std::string& line) {
+  const size_t end = engine.Pending.find('\n');
+  if (end == std::string::npos) return false;
+  line = engine.Pending.substr(0, end);
+  engine.Pending.erase(0, end + 1);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+bool ReadEngineOutput(TEngineClient& engine) {
+  char chunk[4096];
+  const int32_t n = platform::ReadSome(engine.Child.FromChild, chunk, sizeof chunk);
+  if (n <= 0) {
+    engine.Gone = true;
+    return false;
+  }
+  engine.Pending.append(chunk, size_t(n));
+  return true;
+}
+
+bool InputReady(bool anyByte) { return anyByte ? AnyInputBuffered() : LineBuffered(); }
+
+std::string FileNameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+bool StartEngine(TEngineClient& engine, const std::string& path, std::string& error) {
+  engine.Name = FileNameOf(path);
+  if (!platform::StartChild({path}, engine.Child)) {
+    error = "cannot start " + path + ": " + platform::ErrorMessage(platform::LastError());
+    return false;
+  }
+  SendToEngine(engine, "uci");
+  std::string line;
+  for (;;) {
+    const TEngineEvent event = NextEngineEvent(engine, line, HandshakeMs);
+    if (event != eeLine) {
+      error = path + (event == eeGone ? " ended without answering \"uci\"" : " did not answer \"uci\"");
+      return false;
+    }
+    if (line.rfind("id name ", 0) == 0) engine.Name = line.substr(8);
+    if (line == "uciok") return true;
+  }
+}
+
+void SendToEngine(TEngineClient& engine, const std::string& line) {
+  if (!engine.Gone && !platform::WriteAll(engine.Child.ToChild, line + "\n")) engine.Gone = true;
+}
+
+TEngineEvent NextEngineEvent(TEngineClient& engine, std::string& line, int32_t timeoutMs,
+                             bool watchInput, bool anyByte) {
+  const uint32_t start = platform::TickCount();
+  for (;;) {
+    if (TakeLine(engine, line)) return eeLine;
+    if (watchInput && InputReady(anyByte)) return eeInput;
+    if (engine.Gone) return eeGone;
+    int32_t left = -1;
+    if (timeoutMs >= 0) {
+      left = timeoutMs - int32_t(platform::TickCount() - start);
+      if (left <= 0) return eeTimeout;
+    }
+    const platform::THandle handles[2] = {engine.Child.FromChild, platform::StandardInput};
+    const int32_t ready = platform::WaitReadable(handles, watchInput ? 2 : 1, left);
+    if (ready == 0)
+      ReadEngineOutput(engine);
+    else if (ready == 1)
+      ReadArrivedInput();
+  }
+}
+
+bool AwaitEngine(TEngineClient& engine, const std::string& word, int32_t timeoutMs) {
+  std::string line;
+  while (NextEngineEvent(engine, line, timeoutMs) == eeLine)
+    if (line.rfind(word, 0) == 0) return true;
+  return false;
+}
+
+void StopEngine(TEngineClient& engine) {
+  if (engine.Child.Pid <= 0) return;
+  SendToEngine(engine, "quit");
+  platform::EndChild(engine.Child, engine.Gone ? 0 : QuitGraceMs);
+}
+
+bool EngineReady(TEngineClient& engine) {
+  SendToEngine(engine, "isready");
+  return AwaitEngine(engine, "readyok", HandshakeMs);
+}

@@ -1,0 +1,109 @@
+#include "play/movetext.h"
+
+#include "book/san.h"
+#include "engine/movegen.h"
+#include "engine/notation.h"
+
+namespace {
+
+const char* const PieceNames[] = {"", "pawn", "knight", "bishop", "rook", "queen", "king"};
+
+std::string WithoutMarks(std::string text) {
+  while (!text.empty() && std::string("+#!?").find(text.back()) != std::string::npos) text.pop_back();
+  return text;
+}
+
+bool IsCastling(const std::string& text) {
+  return text == "O-O" || text == "0-0" || text == "O-O-O" || text == "0-0-0";
+}
+
+bool IsLongForm(const std::string& text) {
+  return (text.size() == 4 || text.size() == 5) && text[0] >= 'a' && text[0] <= 'h' &&
+         text[1] >= '1' && text[1] <= '8' && text[2] >= 'a' && text[2] <= 'h' && text[3] >= '1' &&
+         text[3] <= '8';
+}
+
+std::string Candidates(const std::vector<TMove>& fits) {
+  std::string list;
+  for (const TMove& move : fits) list += (list.empty() ? "" : ", ") + MoveToSan(move);
+  return list;
+}
+
+std::string LongFormReason(const TPosition& pos, const std::string& text) {
+  const int32_t from = SquareOf(text[0] - 'a', text[1] - '1');
+  const TPiece piece = pos.Board[from];
+  const std::string square = text.substr(0, 2);
+  if (piece == 0) return "there is no piece on " + square;
+  if ((piece < 0) != (pos.SideToMove == 1)) return "the piece on " + square + " is not yours";
+  return "the " + std::string(PieceNames[piece < 0 ? -piece : piece]) + " on " + square +
+         " cannot go to " + text.substr(2, 2);
+}
+
+// What the written move asks for, in words, when no move of the position fits it.
+std::string SanReason(const std::string& text) {
+  const std::string bare = WithoutMarks(text);
+  if (IsCastling(bare)) return "castling is not possible now";
+  int32_t kind = Pawn;
+  if (!bare.empty() && bare[0] >= 'A' && bare[0] <= 'Z') kind = PieceFromLetter(bare.substr(0, 1));
+  std::string target = bare.substr(0, bare.find('='));
+  while (target.size() > 2 && !(target.back() >= '1' && target.back() <= '8')) target.pop_back();
+  target = target.size() >= 2 ? target.substr(target.size() - 2) : target;
+  if (kind == 0) return "there is no such piece";
+  return "no " + std::string(PieceNames[kind]) + " can reach " + target;
+}
+
+bool Fits(const TGame& game, const std::string& text, bool pseudoLegal) {
+  EnterPosition(game);
+  std::vector<TMove> fits;
+  return FittingMoves(text, pseudoLegal, fits) && !fits.empty();
+}
+
+std::string RefusalReason(const TGame& game, const std::string& text) {
+  if (Fits(game, text, true)) {
+    const bool inCheck = KingAttacked[CurrentPosition(game).SideToMove] != 0;
+    return inCheck ? "it does not answer the check" : "it would leave the king in check";
+  }
+  const bool promotes = text.find('=') != std::string::npos || (IsLongForm(text) && text.size() == 5);
+  const std::string promoted = IsLongForm(text) ? text + "q" : WithoutMarks(text) + "=Q";
+  if (!promotes && Fits(game, promoted, false))
+    return "say which piece the pawn becomes, as in " + promoted;
+  if (IsLongForm(text)) return LongFormReason(CurrentPosition(game), text);
+  return SanReason(text);
+}
+
+}  // namespace
+
+TMoveReading ReadTypedMove(const TGame& game, const std::string& text, TMove& move, std::string& message) {
+  EnterPosition(game);
+  std::vector<TMove> fits;
+  if (!FittingMoves(text, false, fits)) return mrNotAMove;
+  if (fits.size() == 1) {
+    move = fits[0];
+    return mrMove;
+  }
+  if (fits.size() > 1) {
+    EnterPosition(game);
+    message = text + " is ambiguous: " + Candidates(fits);
+  } else {
+    message = text + ": " + RefusalReason(game, text);
+  }
+  return mrRefused;
+}
+
+bool FindLongMove(const TGame& game, const std::string& text, TMove& move) {
+  if (!IsLongForm(text)) return false;
+  EnterPosition(game);
+  return FindLegalMove(text, move);
+}
+
+std::vector<std::string> LineInSan(const TGame& game, const std::vector<std::string>& moves) {
+  std::vector<std::string> sans;
+  EnterPosition(game);
+  for (const std::string& text : moves) {
+    TMove move;
+    if (!IsLongForm(text) || !FindLegalMove(text, move)) break;
+    sans.push_back(MoveToSan(move));
+    PlayBookMove(move);
+  }
+  return sans;
+}

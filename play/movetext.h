@@ -1,0 +1,19 @@
+// Moves as the player types them and as the screen shows them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/position.h"
+#include "play/game.h"
+
+enum TMoveReading { mrNotAMove, mrMove, mrRefused };
+
+// Reads a typed move (standard algebraic or long algebraic) in the current position.
+// mrRefused comes with a message naming the move and why it cannot be played.
+TMoveReading ReadTypedMove(const TGame& game, const std::string& text, TMove& move, std::string& message);
+// The legal move of the current position written in long algebraic form, if there is one.
+bool FindLongMove(const TGame& game, const std::string& text, TMove& move);
+// A line of long algebraic moves from the current position in standard notation, up to
+// the first one that is not legal.
+std::vector<std::string> LineInSan(const TGame& game, const std::vector<std::string>& moves);

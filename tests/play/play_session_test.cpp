@@ -1,0 +1,303 @@
+// The terminal player driven through pipes as a person would type to it: moves in both
+// notations, refused input, the commands, the end rules, files and failing engines.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testutil/engine_process.h"
+
+namespace {
+
+const std::string Player = KPX_BUILD_DIR "/kpx-play";
+const std::string FakeEnginePath = KPX_TEST_DATA "/../play/fake_engine.sh";
+const std::string StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+struct TRun {
+  std::string Output;
+  int ExitCode = -1;
+};
+
+// Types the lines, ends the input and collects everything the player writes.
+TRun Play(const std::vector<std::string>& lines, std::vector<std::string> args = {}, int timeoutMs = 60000) {
+  args.insert(args.begin(), {"--ascii", "--level", "depth", "2", "--option", "OwnBook=false"});
+  EngineProcess player(Player, args);
+  for (const std::string& line : lines) player.Send(line);
+  player.CloseInput();
+  TRun run;
+  std::string line;
+  while (player.ReadLine(line, timeoutMs)) run.Output += line + "\n";
+  run.ExitCode = player.WaitExit(10000);
+  return run;
+}
+
+std::string TempPath(const std::string& name) {
+  return (std::filesystem::temp_directory_path() / ("kpx-play-" + std::to_string(::getpid()) + "-" + name)).string();
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The FEN lines the "fen" command printed, in order.
+std::vector<std::string> FenLines(const std::string& output) {
+  static const std::regex fen(R"(([1-8pnbrqkPNBRQK]+/){7}[1-8pnbrqkPNBRQK]+ [wb] [KQkq-]+ \S+ \d+ \d+)");
+  std::vector<std::string> found;
+  for (std::sregex_iterator it(output.begin(), output.end(), fen), end; it != end; ++it) found.push_back(it->str());
+  return found;
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST(PlaySession, MovesInBothNotationsAreAnsweredByLegalEngineMoves) {
+  const std::string pgn = TempPath("moves.pgn");
+  const TRun run = Play({"e4", "g1f3", "Bc4", "save " + pgn, "quit"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_EQ(Count(run.Output, "KPX plays "), 3) << run.Output;
+  // The engine searched (no book) and its line was shown with its move.
+  EXPECT_NE(run.Output.find("(depth "), std::string::npos) << run.Output;
+  // Each reply was taken into the game as a legal move (kpx-play refuses others), and the
+  // saved game replays without an illegal move.
+  const std::string text = FileText(pgn);
+  EXPECT_TRUE(std::regex_search(text, std::regex(R"(1\. e4 \S+ 2\. Nf3 \S+ 3\. Bc4 \S+ \*)"))) << text;
+  const TRun replay = Play({"load " + pgn, "fen", "quit"});
+  EXPECT_EQ(replay.Output.find("illegal"), std::string::npos) << replay.Output;
+  std::filesystem::remove(pgn);
+}
+
+TEST(PlaySession, RefusedInputSaysWhyAndLeavesTheGameAsItWas) {
+  // Knights on b3 and f3 can both reach d4; the knight on d2 is pinned by the bishop on a5.
+  const std::string fen = "4k3/8/8/r7/8/1N3N2/3B4/4K3 w - - 0 1";
+  const std::string pinned = "4k3/8/8/b7/8/8/3N4/4K3 w - - 0 1";
+  struct TCase {
+    std::string Fen, Input, Message;
+  } cases[] = {
+      {fen, "Nd4", "Nd4 is ambiguous: "},
+      {fen, "N9", "Unknown command 'N9'; type help"},
+      {fen, "Qd1", "Qd1: no queen can reach d1"},
+      {fen, "e4", "e4: no pawn can reach e4"},
+      {fen, "O-O", "O-O: castling is not possible now"},
+      {fen, "b3b5", "b3b5: the knight on b3 cannot go to b5"},
+      {fen, "a5a4", "a5a4: the piece on a5 is not yours"},
+      {fen, "c3c4", "c3c4: there is no piece on c3"},
+      {pinned, "Nb3", "Nb3: it would leave the king in check"},
+      {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a8", "a8: say which piece the pawn becomes, as in a8=Q"},
+      {fen, "setboard 8/8/8 w - - 0 1", "Bad FEN: the board has 3 ranks, not 8; the game goes on"},
+      {fen, "setboard 4k3/8/8/8/8/8/8/4K2 w - - 0 1", "Bad FEN: rank 1 has 7 squares, not 8"},
+      {fen, "setboard 4k3/8/8/8/8/8/8/4K3 white", "Bad FEN: a FEN has the fields"},
+      {fen, "setboard 4k3/8/8/8/8/8/8/4K3 w - e4 0 1", "Bad FEN: the en-passant square must be"},
+      {fen, "setboard 4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", "Bad FEN: the side not to move is in check"},
+      {fen, "setboard 4k3/8/8/8/8/8/8/4K3 w K - 0 1", "Bad FEN: castling K needs the king and the rook at home"},
+      {fen, "setboard 4k3/8/8/8/8/8/8/8 w - - 0 1", "Bad FEN: each side needs one king"},
+      {fen, "frobnicate", "Unknown command 'frobnicate'; type help"},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = Play({c.Input, "fen", "quit"}, {"--fen", c.Fen});
+    EXPECT_NE(run.Output.find(c.Message), std::string::npos) << c.Input << "\n" << run.Output;
+    const std::vector<std::string> fens = FenLines(run.Output);
+    ASSERT_EQ(fens.size(), 1u) << c.Input << "\n" << run.Output;
+    EXPECT_EQ(fens[0], c.Fen) << c.Input;
+    EXPECT_EQ(run.Output.find("KPX plays"), std::string::npos) << c.Input;
+  }
+  const TRun both = Play({"Nd4", "quit"}, {"--fen", fen});
+  EXPECT_NE(both.Output.find("Nbd4"), std::string::npos) << both.Output;
+  EXPECT_NE(both.Output.find("Nfd4"), std::string::npos) << both.Output;
+}
+
+TEST(PlaySession, UndoTakesBackTheMovePairAndFlipTurnsTheBoard) {
+  const TRun run = Play({"d4", "fen", "undo", "fen", "undo", "flip", "quit"});
+  const std::vector<std::string> fens = FenLines(run.Output);
+  ASSERT_EQ(fens.size(), 2u) << run.Output;
+  EXPECT_NE(fens[0], StartFen);
+  EXPECT_EQ(fens[1], StartFen);
+  EXPECT_NE(run.Output.find("There is no move of yours to take back"), std::string::npos) << run.Output;
+  // White below at first; after flip the board's first row is rank 1 and files run h to a.
+  EXPECT_NE(run.Output.find(" 8  r  n  b  q  k  b  n  r"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find(" 1  R  N  B  K  Q  B  N  R"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("    h  g  f  e  d  c  b  a"), std::string::npos) << run.Output;
+}
+
+TEST(PlaySession, GamesEndByTheRulesInWords) {
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Move, Words;
+  } cases[] = {
+      {{"--fen", "6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1"}, "Ra8#", "Checkmate: White wins  1-0"},
+      {{"--black", "--fen", "r3k3/8/8/8/8/8/5PPP/6K1 b - - 0 1"}, "Ra1", "Checkmate: Black wins  0-1"},
+      {{"--fen", "k7/8/8/1Q6/8/8/8/K7 w - - 0 1"}, "Qb6", "Stalemate: the game is drawn  1/2-1/2"},
+      {{"--fen", "k7/8/8/8/8/8/1r6/K7 w - - 0 1"}, "Kxb2", "Draw: neither side has the material to mate"},
+      {{"--fen", "k7/8/8/8/8/8/8/KR6 w - - 99 80"}, "Rb2", "Draw by the fifty-move rule  1/2-1/2"},
+      {{"--fen", "k7/8/8/8/8/8/8/KR6 w - - 0 1"}, "resign", "White resigns  0-1"},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = Play({c.Move, "e4", "quit"}, c.Args);
+    EXPECT_NE(run.Output.find(c.Words), std::string::npos) << c.Move << "\n" << run.Output;
+    EXPECT_NE(run.Output.find("The game is over"), std::string::npos) << c.Move << "\n" << run.Output;
+    EXPECT_EQ(run.Output.find("KPX plays"), std::string::npos) << c.Move << "\n" << run.Output;
+  }
+  // The engine mates too: playing White from a mate in one, with the player as Black.
+  const TRun mated = Play({"quit"}, {"--black", "--fen", "6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1"});
+  EXPECT_NE(mated.Output.find("KPX plays Ra8#"), std::string::npos) << mated.Output;
+  EXPECT_NE(mated.Output.find("Checkmate: White wins  1-0"), std::string::npos) << mated.Output;
+}
+
+TEST(PlaySession, ThreefoldRepetitionDrawsTheGame) {
+  // Black's king has one move each turn (h8 and g8 in turn: the rook holds the f-file,
+  // the pawn on h6 covers g7), so the start position comes back after every fourth ply.
+  const TRun run = Play({"Kb1", "Ka1", "Kb1", "Ka1", "Kb1", "quit"},
+                        {"--fen", "7k/7p/7P/8/8/8/8/K4R2 w - - 0 1"});
+  EXPECT_EQ(Count(run.Output, "KPX plays"), 4) << run.Output;
+  EXPECT_NE(run.Output.find("Draw by threefold repetition  1/2-1/2"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("The game is over"), std::string::npos) << run.Output;
+}
+
+TEST(PlaySession, SavedGamesLoadWithTheSameMovesAndBadFilesAreRefused) {
+  const std::string first = TempPath("first.pgn"), second = TempPath("second.pgn");
+  const std::string bad = TempPath("bad.pgn");
+  std::ofstream(bad) << "[Event \"x\"]\n\n1. e4 e5 2. Ke3 *\n";
+  Play({"e4", "Nf3", "d4", "save " + first, "quit"});
+  const TRun run = Play({"load " + first, "save " + second, "load " + bad, "load /nonexistent/x.pgn", "fen",
+                         "quit"});
+  const std::string a = FileText(first), b = FileText(second);
+  ASSERT_NE(a.find("1. e4"), std::string::npos) << a;
+  EXPECT_EQ(a.substr(a.find("\n\n")), b.substr(b.find("\n\n")));
+  EXPECT_NE(a.find("[Result \"*\"]"), std::string::npos) << a;
+  EXPECT_NE(run.Output.find(bad + ":3: illegal move 'Ke3'"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("cannot read /nonexistent/x.pgn"), std::string::npos) << run.Output;
+  // The loaded game stayed: six plies from the start, White to move.
+  const std::vector<std::string> fens = FenLines(run.Output);
+  ASSERT_EQ(fens.size(), 1u) << run.Output;
+  EXPECT_NE(fens[0].find(" w "), std::string::npos);
+  EXPECT_EQ(fens[0].substr(fens[0].rfind(' ')), " 4");
+  for (const std::string& path : {first, second, bad}) std::filesystem::remove(path);
+}
+
+TEST(PlaySession, PgnOptionSavesTheFinishedGameWithItsResult) {
+  const std::string pgn = TempPath("finished.pgn");
+  const TRun run = Play({"Ra8", "quit"}, {"--pgn", pgn, "--fen", "6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1"});
+  const std::string text = FileText(pgn);
+  EXPECT_NE(text.find("[Result \"1-0\"]"), std::string::npos) << text;
+  EXPECT_NE(text.find("[FEN \"6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1\"]"), std::string::npos) << text;
+  EXPECT_NE(text.find("1. Ra8# 1-0"), std::string::npos) << text;
+  std::filesystem::remove(pgn);
+}
+
+TEST(PlaySession, OpeningNamesFollowTheLinesTheGameIsIn) {
+  struct TCase {
+    std::string Moves, Name;
+  } cases[] = {
+      {"1. e4 *", ""},                                  // many openings begin so
+      {"1. e4 e5 2. Nf3 Nf6 *", "Petrov Defence"},      // every line left shares the name
+      {"1. e4 e5 2. Nf3 Nf6 3. Nxe5 d6 4. Nf3 Nxe4 5. d4 *", "C42 Petrov Defence, Classical Attack"},
+      {"1. e4 e5 2. Nf3 Nf6 3. Nxe5 d6 4. Nf3 Nxe4 5. d4 d5 6. Bd3 Nc6 7. O-O Be7 8. a3 *",
+       "C42 Petrov Defence, Classical Attack"},       // out of the list: the last name stays
+  };
+  const std::string pgn = TempPath("opening.pgn");
+  for (const TCase& c : cases) {
+    std::ofstream(pgn) << c.Moves << "\n";
+    const TRun run = Play({"load " + pgn, "quit"});
+    // The name stands on the panel's row under the level, right of the board's 27 columns.
+    const size_t level = run.Output.rfind("Level depth 2\n");
+    ASSERT_NE(level, std::string::npos) << run.Output;
+    const size_t row = level + 14;
+    const std::string line = run.Output.substr(row, run.Output.find('\n', row) - row);
+    EXPECT_EQ(line.size() > 27 ? line.substr(27) : "", c.Name.empty() ? "" : "     " + c.Name)
+        << c.Moves << "\n" << run.Output;
+  }
+  std::filesystem::remove(pgn);
+}
+
+TEST(PlaySession, GoHintAndAnalyseAskTheEngine) {
+  // go: the engine takes White and plays; the player has Black.
+  const TRun go = Play({"go", "hint", "quit"});
+  EXPECT_EQ(Count(go.Output, "KPX plays "), 1) << go.Output;
+  EXPECT_NE(go.Output.find("Black  You"), std::string::npos) << go.Output;
+  EXPECT_NE(go.Output.find("White  KPX"), std::string::npos) << go.Output;
+  EXPECT_TRUE(std::regex_search(go.Output, std::regex(R"(Hint: [a-hNBRQKO]\S+   \(depth 2 )"))) << go.Output;
+  // Piped output carries no colours.
+  EXPECT_EQ(go.Output.find('\x1b'), std::string::npos);
+
+  // analyse 2 prints both lines of each depth until "stop".
+  EngineProcess player(Player, {"--ascii", "--level", "depth", "2"});
+  player.Send("analyse 2");
+  const std::vector<std::string> lines = player.ReadUntil("2. depth 4", 60000);
+  ASSERT_FALSE(lines.empty());
+  bool firstLine = false;
+  for (const std::string& line : lines) firstLine |= line.rfind("1. depth 4  ", 0) == 0;
+  EXPECT_TRUE(firstLine);
+  player.Send("stop");
+  player.Send("fen");
+  std::string line;
+  while (player.ReadLine(line, 30000) && line.find(StartFen) == std::string::npos) {
+  }
+  EXPECT_NE(line.find(StartFen), std::string::npos) << line;
+  player.Send("quit");
+  EXPECT_EQ(player.WaitExit(10000), 0);
+}
+
+class FakeEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log_ = TempPath("engine.log");
+    setenv("KPX_FAKE_LOG", log_.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("KPX_FAKE_LOG");
+    unsetenv("KPX_FAKE_MODE");
+    std::filesystem::remove(log_);
+  }
+  TRun PlayFake(const std::string& mode, const std::vector<std::string>& lines, const std::string& level = "2") {
+    setenv("KPX_FAKE_MODE", mode.c_str(), 1);
+    return Play(lines, {"--engine", FakeEnginePath, "--level", "movetime", level});
+  }
+  std::string log_;
+};
+
+TEST_F(FakeEngine, EndOfInputQuitsCleanlyAndTellsTheEngine) {
+  const TRun run = PlayFake("reply", {"e4"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_NE(run.Output.find("Fake plays e5"), std::string::npos) << run.Output;
+  const std::string log = FileText(log_);
+  EXPECT_NE(log.find("position startpos moves e2e4\ngo movetime 2\n"), std::string::npos) << log;
+  EXPECT_EQ(log.substr(log.size() - 5), "quit\n") << log;
+}
+
+TEST_F(FakeEngine, TheLevelAndTheOptionsReachTheEngine) {
+  setenv("KPX_FAKE_MODE", "reply", 1);
+  const TRun run = Play({"level 1+2", "e4", "undo", "level depth 5", "e4", "undo", "level movetime 300", "e4"},
+                        {"--engine", FakeEnginePath, "--option", "Hash=8", "--option", "Book File=my.dat"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  const std::string log = FileText(log_);
+  EXPECT_NE(log.find("setoption name Hash value 8\nsetoption name Book File value my.dat\nisready\n"),
+            std::string::npos) << log;
+  EXPECT_TRUE(std::regex_search(log, std::regex(R"(\ngo wtime 6\d{4} btime 60000 winc 2000 binc 2000\n)"))) << log;
+  EXPECT_NE(log.find("\ngo depth 5\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\ngo movetime 300\n"), std::string::npos) << log;
+}
+
+TEST_F(FakeEngine, AnEngineThatExitsMidGameEndsThePlayerWithAnError) {
+  const TRun run = PlayFake("exit", {"e4", "d4", "quit"});
+  EXPECT_NE(run.ExitCode, 0) << run.Output;
+  EXPECT_NE(run.Output.find("The engine has exited"), std::string::npos) << run.Output;
+}
+
+TEST_F(FakeEngine, AnEngineThatNeverAnswersIsStoppedAndGivenUp) {
+  const TRun run = PlayFake("silent", {"e4", "d4", "quit"}, "100");
+  EXPECT_NE(run.ExitCode, 0) << run.Output;
+  EXPECT_NE(run.Output.find("The engine does not answer"), std::string::npos) << run.Output;
+  EXPECT_NE(FileText(log_).find("stop\n"), std::string::npos);
+}
+
+}  // namespace
