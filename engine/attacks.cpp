@@ -2,9 +2,25 @@
 
 #include <cstdlib>
 
+#include "engine/boardbits.h"
 #include "engine/position.h"
 
 namespace {
+
+// The test of AttackedByPiece on the 8 x 8 board, from the position's piece sets.
+bool AttackedByPieceBits(int32_t sq, int32_t by) {
+  const TBitboard* own = CurPos.PieceSets + 8 * by;
+  const int32_t b = SquareBit[sq];
+  const TBitboard square = TBitboard{1} << b;
+  // The pawns that could capture on sq stand one capture step before it.
+  const TPawnBits& pawn = PawnBits[by];
+  const TBitboard pawns = ShiftBits(square, -pawn.captureX[0], -pawn.captureY[0]) |
+                          ShiftBits(square, -pawn.captureX[1], -pawn.captureY[1]);
+  if ((pawns & own[Pawn]) != 0 || (KnightTargets[b] & own[Knight]) != 0) return true;
+  const TBitboard occupied = CurPos.PieceSets[0] | CurPos.PieceSets[8];
+  if ((SliderTargets<true>(b, occupied) & (own[Bishop] | own[Queen])) != 0) return true;
+  return (SliderTargets<false>(b, occupied) & (own[Rook] | own[Queen])) != 0;
+}
 
 // Whether the first piece from sq along step is a slider of side `by` that moves along
 // such a line: a bishop on a diagonal, a rook on a rank or file, or a queen.
@@ -19,6 +35,7 @@ bool SliderAlong(int32_t sq, int32_t step, bool diagonal, int32_t by) {
 }  // namespace
 
 bool AttackedByPiece(int32_t sq, int32_t by) {
+  if (BoardFitsBits()) return AttackedByPieceBits(sq, by);
   const TPiece* board = CurPos.Board;
   const int16_t* dir = SideTables[by];
   const TPiece sign = by == 0 ? 1 : -1;

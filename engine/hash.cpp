@@ -1,7 +1,6 @@
 #include "engine/hash.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "engine/driver.h"
@@ -36,23 +35,16 @@ int16_t MateAdjusted(int16_t score, int32_t ply) {
 // emptying the rest. False when the memory cannot be had; the old block is then
 // untouched.
 bool ReallocateTable(uint64_t n) {
-  if (n == 0) {
-    std::free(HashTable);
-    HashTable = nullptr;
-    return true;
-  }
-  if (n <= HashAllocated) {
-    void* block = std::realloc(HashTable, n * EntryBytes);
+  if (n == HashAllocated) return true;
+  void* block = nullptr;
+  if (n != 0) {
+    // The new block comes zeroed and resident, so the next search takes no page faults.
+    block = platform::AllocateTable(n * EntryBytes);
     if (block == nullptr) return false;
-    HashTable = static_cast<THashEntry*>(block);
-    return true;
+    if (HashTable != nullptr)
+      std::memcpy(block, HashTable, size_t(std::min<uint64_t>(n, HashAllocated)) * EntryBytes);
   }
-  // A fresh zeroed block comes from the system without touching its pages, so the
-  // empty part of a large table costs no memory until it is used.
-  void* block = std::calloc(n, EntryBytes);
-  if (block == nullptr) return false;
-  if (HashTable != nullptr) std::memcpy(block, HashTable, size_t(HashAllocated) * EntryBytes);
-  std::free(HashTable);
+  platform::FreeTable(HashTable, uint64_t(HashAllocated) * EntryBytes);
   HashTable = static_cast<THashEntry*>(block);
   return true;
 }
@@ -101,17 +93,8 @@ void ResizeHash(uint32_t requested) {
 
 void ClearHash() {
   const uint32_t t0 = platform::TickCount();
-  if (HashTable != nullptr) {
-    // A fresh zeroed block costs no memory until it is used, where writing zeros would
-    // make every page of the old one resident; without one, the old block is zeroed.
-    void* fresh = std::calloc(HashAllocated, EntryBytes);
-    if (fresh != nullptr) {
-      std::free(HashTable);
-      HashTable = static_cast<THashEntry*>(fresh);
-    } else {
-      std::memset(HashTable, 0, size_t(HashAllocated) * EntryBytes);
-    }
-  }
+  // Zeroed in place: the pages stay resident for the next search.
+  if (HashTable != nullptr) std::memset(HashTable, 0, size_t(HashAllocated) * EntryBytes);
   HashFilled = 0;  // the fill counts stores into empty entries: all of them are empty again
   InfoString("Hash cleared at " + MsToStr(platform::TickCount() - t0, tdSeconds));
 }

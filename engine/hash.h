@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/position.h"
+
 struct TSearchLine;
 
 #pragma pack(push, 1)
@@ -32,6 +34,17 @@ void ReadMemoryLimit();
 void ResizeHash(uint32_t requested);
 // Empties every entry; the reported fill starts again from zero.
 void ClearHash();
+// Starts loading the entry that ProbeHash will read for CurPos, both cache lines of it
+// (entries of 10 bytes may straddle two), so that the wait overlaps other work. Without
+// a table the address is 0, which a prefetch may name: it never faults. Forced inline:
+// GCC finds that a call of a function doing nothing but prefetches has no effect, and
+// drops it.
+[[gnu::always_inline]] inline void PrefetchHash() {
+  const uintptr_t entry = reinterpret_cast<uintptr_t>(HashTable) +
+                          uintptr_t(CurPos.HashLo & HashMask) * sizeof(THashEntry);
+  __builtin_prefetch(reinterpret_cast<const void*>(entry));
+  __builtin_prefetch(reinterpret_cast<const void*>(entry + sizeof(THashEntry) - 1));
+}
 // At a node of ply `ply` with remaining depth remDepth (1/256 ply), for CurPos
 // after a move: true when an entry at least as deep settles the child; then score
 // (child's view, mate-adjusted), depth and move are filled.

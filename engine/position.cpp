@@ -18,10 +18,6 @@ constexpr const char* ColourNames[GameKindCount][2] = {
     {"White", "Black"}, {"Black", "White"}, {"White", "Black"}, {"Red", "Blue"},
     {"Blue", "Red"},    {"Black", "White"}, {"White", "Black"}};
 
-// Promoted shogi pieces are counted as their base piece when captured.
-constexpr TPiece DemotedCode[MaxPieceCode + 1] = {0, 1, 2, 3, 4,  5,  6, 7, 8,
-                                                  9, 10, 11, 7, 8, 9, 10, 3, 4};
-
 }  // namespace
 
 void InitColourNames() {
@@ -37,11 +33,6 @@ const int16_t PieceWeight[MaxPieceCode + 1] = {0,  6,  10, 8,  4,  1,  5,  8,  1
                                                25, 40, 45, 45, 45, 45, 45, 50, 60};
 const char* const PieceLetter[MaxPieceCode + 1] = {"",  "P", "N", "B",  "R",  "Q",  "K",  "P",  "N",
                                                    "L", "S", "G", "+P", "+N", "+L", "+S", "+B", "+R"};
-
-TPiece Demoted(TPiece code) {
-  if (code > MaxPieceCode || code < -MaxPieceCode) return code;
-  return code < 0 ? TPiece(-DemotedCode[-code]) : DemotedCode[code];
-}
 
 TGameKind GameKind = gkChess;
 TGameOpt GameOpt;

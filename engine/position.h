@@ -48,8 +48,14 @@ inline constexpr int16_t PieceValue[MaxPieceCode + 1] = {
     0, 100, 237, 234, 444, 876, 350, 72, 110, 100, 170, 200, 200, 200, 200, 200, 454, 664};
 extern const int16_t PieceWeight[MaxPieceCode + 1];
 extern const char* const PieceLetter[MaxPieceCode + 1];
-// Code under which a captured piece is counted (promoted pieces revert, sign kept).
-TPiece Demoted(TPiece code);
+// Code under which a captured piece is counted (promoted pieces revert, sign kept):
+// promoted shogi pieces count as their base piece. Inline, as every capture asks.
+inline constexpr TPiece DemotedCode[MaxPieceCode + 1] = {0, 1, 2, 3, 4,  5,  6, 7, 8,
+                                                         9, 10, 11, 7, 8, 9, 10, 3, 4};
+inline TPiece Demoted(TPiece code) {
+  if (code > MaxPieceCode || code < -MaxPieceCode) return code;
+  return code < 0 ? TPiece(-DemotedCode[-code]) : DemotedCode[code];
+}
 
 // ---- Position and move records --------------------------------------------------
 constexpr int32_t BoardBytes = 512;

@@ -219,6 +219,7 @@ TChildStep RealChild(TNode& node) {
   CurPos.SideToMove ^= 1;
   MakeMove();
   CurPos.SideToMove ^= 1;
+  PrefetchHash();
   if (RepetitionCount() >= 1) {
     SetChildDraw(skGameRepetition, p);
     return csSettled;
@@ -227,6 +228,11 @@ TChildStep RealChild(TNode& node) {
     SetChildDraw(skLineRepetition, p);
     return csSettled;
   }
+  // The table is probed only after the child's generation, so that the entry's memory
+  // has arrived by then. An entry settles the child before anything that generation
+  // found, as it did before, and nothing of that generation is used.
+  const bool exposed = KingLeftToAPiece(node);
+  const bool complete = exposed || GenerateChild();
   int16_t score;
   uint8_t depth;
   uint16_t move;
@@ -235,8 +241,6 @@ TChildStep RealChild(TNode& node) {
     PV[p + 1][0] = move;
     return csSettled;
   }
-  const bool exposed = KingLeftToAPiece(node);
-  const bool complete = exposed || GenerateChild();
   if (!exposed) EvalHistory[p + 1] = StaticEval;
   if (exposed || KingAttacked[Mover()] != 0) {
     // The move left the mover's king capturable. A quiescence node near the root

@@ -28,6 +28,13 @@ void UnlockOutput();
 
 // Memory the table may still take: available physical memory plus free swap, in bytes.
 uint64_t AvailableMemory();
+// A zeroed block for the transposition table, resident before it is returned, so that
+// its page faults are taken here and not inside the next search. On Linux it starts on
+// a 2 MiB boundary and asks for transparent huge pages, which spare the probes their TLB
+// misses. nullptr when the memory cannot be had.
+void* AllocateTable(uint64_t bytes);
+// Gives back a block from AllocateTable of that many bytes.
+void FreeTable(void* block, uint64_t bytes);
 
 // Regional settings, read once at start-up before any thread starts (it switches
 // the process locale and back to "C"). An item that cannot be read comes back
@@ -98,7 +105,8 @@ int32_t WaitReadable(const THandle* handles, int32_t count, int32_t timeoutMs);
 bool IsTerminal(THandle h);
 // The value of an environment variable; false when it is not set.
 bool EnvironmentValue(const std::string& name, std::string& value);
-// On a terminal input: on delivers every key at once without echo, off restores lines.
+// On a terminal input: on delivers every key at once (the interrupt key too) without
+// echo; off restores the mode it found.
 void SetKeyMode(THandle h, bool on);
 #endif
 

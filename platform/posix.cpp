@@ -4,6 +4,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
 #include <sys/wait.h>
@@ -113,6 +114,38 @@ uint64_t AvailableMemory() {
   struct sysinfo info;
   if (sysinfo(&info) != 0) return 0;
   return (uint64_t(info.freeram) + info.freeswap) * info.mem_unit;
+}
+
+namespace {
+
+constexpr uint64_t HugePage = uint64_t(2) << 20;
+constexpr uint64_t SmallPage = 4096;
+
+uint64_t TableSpan(uint64_t bytes) { return (bytes + HugePage - 1) & ~(HugePage - 1); }
+
+}  // namespace
+
+void* AllocateTable(uint64_t bytes) {
+  const uint64_t span = TableSpan(bytes);
+  // Mapped a huge page longer than needed, then cut to start on a huge-page boundary.
+  void* mapped = mmap(nullptr, span + HugePage, PROT_READ | PROT_WRITE,
+                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const uintptr_t first = reinterpret_cast<uintptr_t>(mapped);
+  const uintptr_t start = (first + HugePage - 1) & ~uintptr_t(HugePage - 1);
+  if (start > first) munmap(mapped, start - first);
+  const uintptr_t tail = first + span + HugePage - (start + span);
+  if (tail > 0) munmap(reinterpret_cast<void*>(start + span), tail);
+  auto* block = reinterpret_cast<char*>(start);
+  madvise(block, span, MADV_HUGEPAGE);  // a hint: without it the table still works
+  // One write to each page makes it resident (the block reads as zeros either way).
+  for (uint64_t offset = 0; offset < span; offset += SmallPage)
+    reinterpret_cast<volatile char*>(block)[offset] = 0;
+  return block;
+}
+
+void FreeTable(void* block, uint64_t bytes) {
+  if (block != nullptr) munmap(block, TableSpan(bytes));
 }
 
 TLocaleItems ReadLocaleItems() {
@@ -318,7 +351,9 @@ void SetKeyMode(THandle h, bool on) {
   if (saved || tcgetattr(int(h), &lineMode) != 0) return;
   saved = true;
   termios keyMode = lineMode;
-  keyMode.c_lflag &= ~tcflag_t(ICANON | ECHO);
+  // Without signals too: an interrupt key is then a key like any other and cannot
+  // leave the terminal behind in this mode.
+  keyMode.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG);
   keyMode.c_cc[VMIN] = 1;
   keyMode.c_cc[VTIME] = 0;
   tcsetattr(int(h), TCSANOW, &keyMode);

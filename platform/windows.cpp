@@ -110,6 +110,21 @@ uint64_t AvailableMemory() {
   return status.ullAvailPageFile;
 }
 
+void* AllocateTable(uint64_t bytes) {
+  // Committed memory reads as zeros; one write to each page makes it resident.
+  auto* block = static_cast<char*>(
+      VirtualAlloc(nullptr, static_cast<SIZE_T>(bytes), MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  if (block == nullptr) return nullptr;
+  constexpr uint64_t Page = 4096;
+  for (uint64_t offset = 0; offset < bytes; offset += Page)
+    reinterpret_cast<volatile char*>(block)[offset] = 0;
+  return block;
+}
+
+void FreeTable(void* block, uint64_t) {
+  if (block != nullptr) VirtualFree(block, 0, MEM_RELEASE);
+}
+
 TLocaleItems ReadLocaleItems() {
   TLocaleItems items;
   items.DecimalSep = LocaleItem(LOCALE_SDECIMAL);

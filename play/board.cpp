@@ -145,8 +145,8 @@ std::string WhiteScoreText(const TEngineInfo& info, int32_t sideToMove) {
 }
 
 std::string ThinkingLine(const TGame& game, const TEngineInfo& info) {
-  std::string line = "depth " + std::to_string(info.Depth) + "  " +
-                     WhiteScoreText(info, SideToMove(game)) + "  " + SpeedText(info.Nps) + " ";
+  std::string line = "depth " + std::to_string(info.Depth) + "  " + WhiteScoreText(info, SideToMove(game)) +
+                     (info.Nps > 0 ? "  " + SpeedText(info.Nps) : "") + " ";
   for (const std::string& move : LineInSan(game, info.Pv)) line += " " + move;
   return line;
 }

@@ -42,6 +42,14 @@ bool ReadTypedLine(std::string& line) {
 
 void DropBufferedInput() { Buffered.clear(); }
 
+void DropLineIf(const std::string& word) {
+  const size_t end = Buffered.find('\n');
+  const size_t first = Buffered.find_first_not_of(" \t");
+  if (end == std::string::npos || first == std::string::npos || Buffered.compare(first, word.size(), word) != 0) return;
+  const size_t rest = Buffered.find_first_not_of(" \t\r", first + word.size());
+  if (rest == end) Buffered.erase(0, end + 1);
+}
+
 bool ColourWanted() {
   std::string value;
   return platform::IsTerminal(platform::StandardOutput) && !platform::EnvironmentValue("NO_COLOR", value);

@@ -15,6 +15,8 @@ void ReadArrivedInput();
 bool AnyInputBuffered();
 // Forgets the buffered input (the key that stopped an analysis).
 void DropBufferedInput();
+// Takes the next buffered line out when it is this word (blanks around it allowed).
+void DropLineIf(const std::string& word);
 
 // Colours only for a terminal, and never when NO_COLOR is set.
 bool ColourWanted();

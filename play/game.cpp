@@ -1,5 +1,7 @@
 #include "play/game.h"
 
+#include <algorithm>
+
 #include "book/san.h"
 #include "engine/driver.h"
 #include "engine/makemove.h"
@@ -101,24 +103,71 @@ bool WaitingSideInCheck(const TPosition& pos) {
   return KingAttacked[turned.SideToMove] != 0;
 }
 
-std::string PositionProblem(const std::string& fen, const std::string& messages) {
-  if (!messages.empty()) return messages.substr(0, messages.find('\n'));
-  if (GameOpt.BoardWidth != 8 || GameOpt.BoardHeight != 8) return "the board is not 8 x 8";
-  const size_t sideAt = fen.find_first_not_of(' ', fen.find(' '));
-  if (fen.find(' ') == std::string::npos || sideAt == std::string::npos ||
-      (fen[sideAt] != 'w' && fen[sideAt] != 'b'))
-    return "the side to move (w or b) is missing";
-  if (KingsOf(FenPos, King) != 1 || KingsOf(FenPos, -King) != 1) return "each side needs one king";
-  if (PawnOnEdgeRank(FenPos)) return "a pawn stands on the first or last rank";
-  if (WaitingSideInCheck(FenPos)) return "the side not to move is in check";
+std::vector<std::string> Fields(const std::string& text) {
+  std::vector<std::string> fields;
+  size_t at = 0;
+  while ((at = text.find_first_not_of(' ', at)) != std::string::npos) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    fields.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return fields;
+}
+
+// The board field read rank by rank, so that a problem can be named by its rank.
+std::string BoardProblem(const std::string& board) {
+  int32_t rank = 8, squares = 0;
+  for (const char c : board + "/") {
+    if (c == '/') {
+      if (squares != 8) return "rank " + std::to_string(rank) + " has " + std::to_string(squares) + " squares, not 8";
+      --rank;
+      squares = 0;
+    } else if (c >= '1' && c <= '8') {
+      squares += c - '0';
+    } else if (std::string("pnbrqkPNBRQK").find(c) != std::string::npos) {
+      ++squares;
+    } else {
+      return std::string("'") + c + "' is no piece";
+    }
+  }
+  return rank == 0 ? "" : "the board has " + std::to_string(8 - rank) + " ranks, not 8";
+}
+
+// What the position reader would only repair, and what no legal game can reach.
+std::string TextProblem(const std::string& fen) {
+  const std::vector<std::string> fields = Fields(fen);
+  if (fields.size() < 4 || fields.size() > 6)
+    return "a FEN has the fields board, side to move, castling, en passant and two counters";
+  if (fields[1] != "w" && fields[1] != "b") return "the side to move must be w or b";
+  if (fields[2] != "-" && fields[2].find_first_not_of("KQkq") != std::string::npos)
+    return "castling must be - or letters of KQkq";
+  const std::string& ep = fields[3];
+  if (ep != "-" && (ep.size() != 2 || ep[0] < 'a' || ep[0] > 'h' || (ep[1] != '3' && ep[1] != '6')))
+    return "the en-passant square must be - or a square of rank 3 or 6";
+  for (size_t i = 4; i < fields.size(); ++i)
+    if (fields[i].find_first_not_of("0123456789") != std::string::npos) return "the counters must be numbers";
+  return BoardProblem(fields[0]);
+}
+
+// A castling right needs its king and rook on their home squares.
+std::string CastlingProblem(const TPosition& pos) {
+  static const char* const letters[2][2] = {{"K", "Q"}, {"k", "q"}};
+  for (int32_t side = 0; side < 2; ++side) {
+    const TPiece sign = side == 0 ? 1 : -1;
+    for (int32_t wing = 0; wing < 2; ++wing)
+      if (pos.CastleRight[side][wing] != 0 &&
+          (pos.Board[KingHome[side]] != sign * King || pos.Board[RookHome[side][wing]] != sign * Rook))
+        return std::string("castling ") + letters[side][wing] + " needs the king and the rook at home";
+  }
   return "";
 }
 
-void RestoreStandardBoard() {
-  if (GameOpt.BoardWidth == 8 && GameOpt.BoardHeight == 8) return;
-  GameOpt.BoardWidth = 8;
-  GameOpt.BoardHeight = 8;
-  NewGame();
+std::string PositionProblem(const std::string& messages) {
+  if (!messages.empty()) return messages.substr(0, messages.find('\n'));
+  if (KingsOf(FenPos, King) != 1 || KingsOf(FenPos, -King) != 1) return "each side needs one king";
+  if (PawnOnEdgeRank(FenPos)) return "a pawn stands on the first or last rank";
+  if (WaitingSideInCheck(FenPos)) return "the side not to move is in check";
+  return CastlingProblem(FenPos);
 }
 
 }  // namespace
@@ -128,19 +177,17 @@ void InitChessBoard() {
   InitBookBoard();
 }
 
-void StartGame(TGame& game) {
-  RestoreStandardBoard();
-  Begin(game, StartPos, "");
-}
+void StartGame(TGame& game) { Begin(game, StartPos, ""); }
 
 bool StartGameFrom(TGame& game, const std::string& fen, std::string& error) {
+  error = TextProblem(fen);
+  if (!error.empty()) return false;
   std::string messages;
   int32_t pos = 1;
   ReadPositionText(fen, pos, messages);
-  error = PositionProblem(fen, messages);
-  const TPosition read = FenPos;
-  RestoreStandardBoard();
+  error = PositionProblem(messages);
   if (!error.empty()) return false;
+  const TPosition read = FenPos;
   Begin(game, read, PositionText(read));
   ApplyEndRules(game);
   return true;

@@ -80,8 +80,11 @@ bool SetUp(const TArguments& a, TSession& s, std::string& error) {
 }
 
 bool StartPlayingEngine(const TArguments& a, TSession& s, std::string& error) {
-  const std::string path = a.Engine.empty() ? FolderOf(platform::ExecutablePath()) + "kpx" : a.Engine;
+  const std::string home = FolderOf(platform::ExecutablePath());
+  const std::string path = a.Engine.empty() ? home + "kpx" : a.Engine;
+  // Another engine may bring no names of its own; KPX's beside this program serve then.
   LoadOpeningNames(FolderOf(path) + "ECO/ECONames.txt");
+  if (!HasOpeningNames()) LoadOpeningNames(home + "ECO/ECONames.txt");
   if (!StartEngine(s.Engine, path, error)) return false;
   for (const std::string& option : a.Options) {
     const size_t equals = option.find('=');

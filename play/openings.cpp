@@ -77,6 +77,8 @@ void LoadOpeningNames(const std::string& path) {
   BookNameCount = 0;
 }
 
+bool HasOpeningNames() { return !Lines.empty(); }
+
 std::string OpeningName(const std::vector<std::string>& moves) {
   for (size_t plies = moves.size(); plies > 0; --plies) {
     const std::string name = NameAt(moves, plies);

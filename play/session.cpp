@@ -47,13 +47,17 @@ void ShowBoard(const TSession& s) { Say(DrawBoard(s.Game, s.Style, PanelOf(s)));
 
 std::string PlayerName(const TSession& s, int32_t side) { return side == s.EngineSide ? s.Engine.Name : "Player"; }
 
-void SaveFinished(TSession& s) {
-  if (s.PgnPath.empty() || !s.Unsaved) return;
+void SaveTo(const TSession& s, const std::string& path) {
   std::string error;
-  if (SaveGame(s.PgnPath, GameAsPgn(s.Game, PlayerName(s, 0), PlayerName(s, 1)), error))
-    Say("Game saved to " + s.PgnPath + "\n");
+  if (SaveGame(path, GameAsPgn(s.Game, PlayerName(s, 0), PlayerName(s, 1)), error))
+    Say("Game saved to " + path + "\n");
   else
     Say(error + "\n");
+}
+
+void SaveFinished(TSession& s) {
+  if (s.PgnPath.empty() || !s.Unsaved) return;
+  SaveTo(s, s.PgnPath);
   s.Unsaved = false;
 }
 
@@ -63,17 +67,18 @@ void EngineFailure(TSession& s, const std::string& failure) {
   s.Quit = true;
 }
 
-// A move played on the board, and the clock handed over; a flag that fell first loses.
-void Played(TSession& s, const TMove& move) {
+// A move played on the board, and the clock handed over. A flag that fell first loses
+// instead, and the move is not played (false).
+bool Played(TSession& s, const TMove& move) {
   const int32_t side = SideToMove(s.Game);
   const bool late = FlagFallen(s.Clocks, s.Level, side);
   StopClock(s.Clocks, s.Level);
-  if (late) {
-    EndGame(s.Game, 1 - side, SideName(side) + " lost on time");
-    return;
-  }
-  PlayMove(s.Game, move);
   s.Unsaved = true;
+  if (late)
+    EndGame(s.Game, 1 - side, SideName(side) + " lost on time");
+  else
+    PlayMove(s.Game, move);
+  return !late;
 }
 
 void NewPosition(TSession& s, bool playerToMove) {
@@ -96,8 +101,7 @@ void EngineMove(TSession& s) {
   if (!FindLongMove(s.Game, thought.BestMove, move))
     return EngineFailure(s, "answered the move '" + thought.BestMove + "', which is not legal here");
   const std::string line = thought.HasLine ? "   (" + ThinkingLine(s.Game, thought.Last) + ")" : "   (book)";
-  Played(s, move);
-  Say(s.Engine.Name + " plays " + s.Game.Sans.back() + line + "\n");
+  if (Played(s, move)) Say(s.Engine.Name + " plays " + s.Game.Sans.back() + line + "\n");
   ShowBoard(s);
 }
 
@@ -117,7 +121,6 @@ void Hint(TSession& s) {
 void Undo(TSession& s) {
   const int32_t plies = SideToMove(s.Game) == HumanSide(s) ? 2 : 1;
   if (int32_t(s.Game.Moves.size()) < plies) return Say("There is no move of yours to take back.\n");
-  StopClock(s.Clocks, s.Level);
   TakeBack(s.Game, plies);
   ShowBoard(s);
 }
@@ -144,13 +147,9 @@ void Load(TSession& s, const std::string& path) {
   NewPosition(s, true);
 }
 
-void Save(TSession& s, const std::string& path) {
-  std::string error;
+void Save(const TSession& s, const std::string& path) {
   if (path.empty()) return Say("save: give a file name\n");
-  if (SaveGame(path, GameAsPgn(s.Game, PlayerName(s, 0), PlayerName(s, 1)), error))
-    Say("Game saved to " + path + "\n");
-  else
-    Say(error + "\n");
+  SaveTo(s, path);
 }
 
 void Analysis(TSession& s, const std::string& rest) {
@@ -205,7 +204,8 @@ bool Command(TSession& s, const std::string& word, const std::string& rest) {
   else if (word == "resign") Resign(s);
   else if (word == "board") ShowBoard(s);
   else if (word == "quit" || word == "exit") s.Quit = true;
-  else if (word != "stop") return false;
+  else if (word == "stop") Say("Nothing to stop.\n");
+  else return false;
   return true;
 }
 

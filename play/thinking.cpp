@@ -9,7 +9,7 @@ namespace {
 constexpr int64_t MarginMs = 5000;
 // With only a depth to reach, an engine is given up when it is silent this long.
 constexpr int32_t SilenceMs = 60000;
-constexpr size_t LiveWidth = 100;
+constexpr size_t LiveWidth = 78;
 
 void ShowLive(const std::string& line) {
   if (!platform::IsTerminal(platform::StandardOutput)) return;
@@ -88,6 +88,8 @@ bool Analyse(TEngineClient& engine, const TGame& game, int32_t lines, std::strin
   if (keys) {
     platform::SetKeyMode(platform::StandardInput, false);
     DropBufferedInput();
+  } else {
+    DropLineIf("stop");
   }
   if (event == eeGone) {
     failure = "has exited";

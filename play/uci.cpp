@@ -37,6 +37,7 @@ bool ReadInfoLine(const std::string& line, TEngineInfo& info) {
   if (words.empty() || words[0] != "info") return false;
   info = TEngineInfo();
   bool hasDepth = false, hasScore = false;
+  int64_t timeMs = 0;
   for (size_t i = 1; i < words.size(); ++i) {
     const std::string& word = words[i];
     bool ok = true;
@@ -50,6 +51,8 @@ bool ReadInfoLine(const std::string& line, TEngineInfo& info) {
       info.Nodes = NumberAt(words, ++i, ok);
     } else if (word == "nps") {
       info.Nps = NumberAt(words, ++i, ok);
+    } else if (word == "time") {
+      timeMs = NumberAt(words, ++i, ok);
     } else if (word == "lowerbound" || word == "upperbound") {
       info.Bound = true;
     } else if (word == "score" && i + 2 < words.size()) {
@@ -62,6 +65,7 @@ bool ReadInfoLine(const std::string& line, TEngineInfo& info) {
       while (i + 1 < words.size() && !IsInfoKeyword(words[i + 1])) info.Pv.push_back(words[++i]);
     }
   }
+  if (info.Nps == 0 && timeMs > 0) info.Nps = info.Nodes * 1000 / timeMs;
   return hasDepth && hasScore && !info.Pv.empty();
 }
 

@@ -12,7 +12,7 @@ struct TEngineInfo {
   int32_t Score = 0;          // centipawns, or moves to mate, from the side to move's view
   bool Bound = false;         // a lowerbound or upperbound: not the line's final score
   int64_t Nodes = 0;
-  int64_t Nps = 0;
+  int64_t Nps = 0;           // as reported, else worked out from the nodes and the time; 0 unknown
   std::vector<std::string> Pv;
 };
 

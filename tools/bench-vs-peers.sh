@@ -7,19 +7,23 @@
 #
 # Environment: BUILD (default build) holds kpx-bench; CPU=n runs both engines on that
 # processor only (taskset), which keeps other load from tilting the ratio; ROUNDS
-# (default 1) repeats the pair and adds the rounds up. Glaurung is installed with
-# apt-get when it is missing (Debian, as root or through sudo).
+# (default 1) repeats the pair and adds the rounds up; HASH=MB gives both engines a
+# table of that size, emptied before each position (unset: KPX searches without one and
+# Glaurung with its default). Glaurung is installed with apt-get when it is missing
+# (Debian, as root or through sudo).
 set -euo pipefail
 
 movetime=${1:-1000}
 build=${BUILD:-build}
 rounds=${ROUNDS:-1}
+hash=${HASH:-}
 bench="$build/kpx-bench"
 
 die() { echo "bench-vs-peers: $*" >&2; exit 1; }
 
 [[ $movetime =~ ^[1-9][0-9]*$ ]] || die "the move time is a number of milliseconds"
 [[ -x $bench ]] || die "$bench not found: run make first"
+[[ -z $hash || $hash =~ ^[0-9]+$ ]] || die "HASH is a number of megabytes"
 
 find_glaurung() {
   command -v glaurung 2>/dev/null || { [[ -x /usr/games/glaurung ]] && echo /usr/games/glaurung; } || true
@@ -48,7 +52,7 @@ mapfile -t positions < <("$bench" --positions)
 # kpx-bench prints its totals as "Total nodes: N" and "Time: T ms".
 run_kpx() {
   local out nodes ms
-  out=$("${pin[@]}" "$bench" --movetime "$movetime")
+  out=$("${pin[@]}" "$bench" --movetime "$movetime" ${hash:+--hash "$hash"})
   nodes=$(sed -n 's/^Total nodes: \([0-9]*\)$/\1/p' <<<"$out")
   ms=$(sed -n 's/^Time: \([0-9]*\) ms$/\1/p' <<<"$out")
   [[ -n $nodes && -n $ms ]] || die "unexpected kpx-bench output"
@@ -75,6 +79,7 @@ run_glaurung() {
   send "setoption name Threads value 1"
   send "setoption name OwnBook value false"
   send "setoption name Ponder value false"
+  [[ -z $hash ]] || send "setoption name Hash value $hash"
   for fen in "${positions[@]}"; do
     send ucinewgame
     send "position fen $fen"
@@ -103,7 +108,7 @@ done
 
 kpx_nps=$((kpx_nodes * 1000 / (kpx_ms > 0 ? kpx_ms : 1)))
 peer_nps=$((peer_nodes * 1000 / (peer_ms > 0 ? peer_ms : 1)))
-echo "positions: ${#positions[@]}, ${movetime} ms each, ${rounds} round(s)${CPU:+, on cpu $CPU}"
+echo "positions: ${#positions[@]}, ${movetime} ms each, ${rounds} round(s)${CPU:+, on cpu $CPU}${hash:+, hash $hash MB}"
 echo "kpx:      $kpx_nodes nodes in $kpx_ms ms = $kpx_nps nodes/s"
 echo "glaurung: $peer_nodes nodes in $peer_ms ms = $peer_nps nodes/s"
 # (A bare ">" in awk's printf arguments would redirect the output to a file.)

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "search_protocol.h"
 
@@ -58,6 +60,53 @@ TEST(SearchResults, MultiPVRanksTheLinesAndPlaysTheBestOne) {
     // One line alone plays the same move.
     engine.Send("setoption name MultiPV value 1");
     EXPECT_EQ(BestMove(Search(engine, c.position, c.go)), BestMove(lines)) << c.position;
+  }
+}
+
+// A score as a number that orders as the scores do: mates beyond every centipawn score,
+// the shorter mate the better.
+long long ScoreValue(const std::string& line) {
+  const long long cp = Field(line, "cp");
+  if (line.find(" score cp ") != std::string::npos) return cp;
+  const long long mate = Field(line, "mate");
+  return mate > 0 ? 1000000 - mate : -1000000 - mate;
+}
+
+TEST(SearchResults, AMultiPVLineThatTiesAnotherRanksAfterIt) {
+  // Each position has root moves of equal score among the first three: Rd5 and Rd3 here,
+  // e2-e4 and e2-e3 from the start. The move searched later must not overtake.
+  const struct { const char* position; const char* go; } cases[] = {
+      {"position startpos", "go depth 1"},
+      {"position startpos", "go depth 3"},
+      {"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "go depth 1"},
+      {"position fen 2r2rk1/1p1nbppp/p2p4/3Pp3/4P3/1N2BP2/PP4PP/2R2RK1 w - - 0 18", "go depth 3"},
+  };
+  EngineProcess engine;
+  Start(engine);
+  engine.Send("setoption name MultiPV value 3");
+  for (const auto& c : cases) {
+    const Output lines = Search(engine, c.position, c.go);
+    ASSERT_FALSE(lines.empty()) << c.position;
+    // The latest score of each root move that has a line in the iteration.
+    std::vector<std::pair<std::string, long long>> scored;
+    long long depth = 0;
+    for (const std::string& line : PrincipalLines(lines)) {
+      if (Field(line, "depth") != depth) scored.clear();
+      depth = Field(line, "depth");
+      const std::string move = FirstMove(line);
+      const long long score = ScoreValue(line);
+      long long ahead = 0;
+      for (auto it = scored.begin(); it != scored.end();) {
+        if (it->first == move) {
+          it = scored.erase(it);
+        } else {
+          ahead += it->second >= score;
+          ++it;
+        }
+      }
+      EXPECT_EQ(Field(line, "multipv"), ahead + 1) << c.position << " " << c.go << ": " << line;
+      scored.emplace_back(move, score);
+    }
   }
 }
 

@@ -44,8 +44,13 @@ TEST(PgnReader, SplitsGamesWithoutResultsAtTheNextTagAndMarksSetUpGames) {
   EXPECT_EQ(Words(games[0]), "e4 e5 Nf3");
   EXPECT_FALSE(games[0].SetUp);
   EXPECT_TRUE(games[1].SetUp);
+  EXPECT_EQ(games[1].Fen, "8/8/8/8/8/8/8/K6k w - - 0 1");
+  EXPECT_EQ(games[1].Result, "1/2-1/2");
   EXPECT_EQ(Words(games[2]), "c5 Nf3");
+  EXPECT_EQ(games[2].Fen, "");
+  EXPECT_EQ(games[2].Result, "0-1");
   EXPECT_EQ(Words(games[3]), "c4 0-0 O-O-O");
+  EXPECT_EQ(games[3].Result, "");
 }
 
 TEST(MoveLines, OneGamePerLineWithCommentsAndBlankLinesPassedOver) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <regex>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -304,6 +305,31 @@ TEST_F(HashTest, MemoryLimitIsHalfTheFreeMemoryPlusTheTable) {
   EXPECT_GT(HashCapacity, HashAllocated);
   // Other programs change the free memory between the two readings.
   EXPECT_NEAR(double(HashCapacity), double(expected), double(expected) * 0.5);
+}
+
+// Resident memory of this process, in bytes (VmRSS).
+uint64_t ResidentBytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+  return 0;
+}
+
+// The "Hash" 64 table is in memory once it is set and after it is cleared, so that no
+// search takes its page faults; it starts on a huge-page boundary.
+TEST_F(HashTest, ATableIsResidentFromItsSettingOn) {
+  ResizeHash(0);
+  const uint64_t before = ResidentBytes();
+  ResizeHash(64 * 1048576 / 10);
+  const uint64_t bytes = uint64_t(HashAllocated) * sizeof(THashEntry);
+  ASSERT_EQ(bytes, 83886080u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(HashTable) % (uintptr_t(2) << 20), 0u);
+  EXPECT_GE(ResidentBytes(), before + bytes);
+  ClearHash();
+  EXPECT_GE(ResidentBytes(), before + bytes);
+  ResizeHash(0);
+  EXPECT_LT(ResidentBytes(), before + bytes / 2);
 }
 
 #if !defined(__SANITIZE_THREAD__) && !defined(__SANITIZE_ADDRESS__)

@@ -94,7 +94,12 @@ TEST(PlaySession, RefusedInputSaysWhyAndLeavesTheGameAsItWas) {
       {fen, "c3c4", "c3c4: there is no piece on c3"},
       {pinned, "Nb3", "Nb3: it would leave the king in check"},
       {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a8", "a8: say which piece the pawn becomes, as in a8=Q"},
-      {fen, "setboard 8/8/8 w - - 0 1", "Bad FEN: "},
+      {fen, "setboard 8/8/8 w - - 0 1", "Bad FEN: the board has 3 ranks, not 8; the game goes on"},
+      {fen, "setboard 4k3/8/8/8/8/8/8/4K2 w - - 0 1", "Bad FEN: rank 1 has 7 squares, not 8"},
+      {fen, "setboard 4k3/8/8/8/8/8/8/4K3 white", "Bad FEN: a FEN has the fields"},
+      {fen, "setboard 4k3/8/8/8/8/8/8/4K3 w - e4 0 1", "Bad FEN: the en-passant square must be"},
+      {fen, "setboard 4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", "Bad FEN: the side not to move is in check"},
+      {fen, "setboard 4k3/8/8/8/8/8/8/4K3 w K - 0 1", "Bad FEN: castling K needs the king and the rook at home"},
       {fen, "setboard 4k3/8/8/8/8/8/8/8 w - - 0 1", "Bad FEN: each side needs one king"},
       {fen, "frobnicate", "Unknown command 'frobnicate'; type help"},
   };
@@ -189,6 +194,59 @@ TEST(PlaySession, PgnOptionSavesTheFinishedGameWithItsResult) {
   std::filesystem::remove(pgn);
 }
 
+TEST(PlaySession, OpeningNamesFollowTheLinesTheGameIsIn) {
+  struct TCase {
+    std::string Moves, Name;
+  } cases[] = {
+      {"1. e4 *", ""},                                  // many openings begin so
+      {"1. e4 e5 2. Nf3 Nf6 *", "Petrov Defence"},      // every line left shares the name
+      {"1. e4 e5 2. Nf3 Nf6 3. Nxe5 d6 4. Nf3 Nxe4 5. d4 *", "C42 Petrov Defence, Classical Attack"},
+      {"1. e4 e5 2. Nf3 Nf6 3. Nxe5 d6 4. Nf3 Nxe4 5. d4 d5 6. Bd3 Nc6 7. O-O Be7 8. a3 *",
+       "C42 Petrov Defence, Classical Attack"},       // out of the list: the last name stays
+  };
+  const std::string pgn = TempPath("opening.pgn");
+  for (const TCase& c : cases) {
+    std::ofstream(pgn) << c.Moves << "\n";
+    const TRun run = Play({"load " + pgn, "quit"});
+    // The name stands on the panel's row under the level, right of the board's 27 columns.
+    const size_t level = run.Output.rfind("Level depth 2\n");
+    ASSERT_NE(level, std::string::npos) << run.Output;
+    const size_t row = level + 14;
+    const std::string line = run.Output.substr(row, run.Output.find('\n', row) - row);
+    EXPECT_EQ(line.size() > 27 ? line.substr(27) : "", c.Name.empty() ? "" : "     " + c.Name)
+        << c.Moves << "\n" << run.Output;
+  }
+  std::filesystem::remove(pgn);
+}
+
+TEST(PlaySession, GoHintAndAnalyseAskTheEngine) {
+  // go: the engine takes White and plays; the player has Black.
+  const TRun go = Play({"go", "hint", "quit"});
+  EXPECT_EQ(Count(go.Output, "KPX plays "), 1) << go.Output;
+  EXPECT_NE(go.Output.find("Black  You"), std::string::npos) << go.Output;
+  EXPECT_NE(go.Output.find("White  KPX"), std::string::npos) << go.Output;
+  EXPECT_TRUE(std::regex_search(go.Output, std::regex(R"(Hint: [a-hNBRQKO]\S+   \(depth 2 )"))) << go.Output;
+  // Piped output carries no colours.
+  EXPECT_EQ(go.Output.find('\x1b'), std::string::npos);
+
+  // analyse 2 prints both lines of each depth until "stop".
+  EngineProcess player(Player, {"--ascii", "--level", "depth", "2"});
+  player.Send("analyse 2");
+  const std::vector<std::string> lines = player.ReadUntil("2. depth 4", 60000);
+  ASSERT_FALSE(lines.empty());
+  bool firstLine = false;
+  for (const std::string& line : lines) firstLine |= line.rfind("1. depth 4  ", 0) == 0;
+  EXPECT_TRUE(firstLine);
+  player.Send("stop");
+  player.Send("fen");
+  std::string line;
+  while (player.ReadLine(line, 30000) && line.find(StartFen) == std::string::npos) {
+  }
+  EXPECT_NE(line.find(StartFen), std::string::npos) << line;
+  player.Send("quit");
+  EXPECT_EQ(player.WaitExit(10000), 0);
+}
+
 class FakeEngine : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -214,6 +272,19 @@ TEST_F(FakeEngine, EndOfInputQuitsCleanlyAndTellsTheEngine) {
   const std::string log = FileText(log_);
   EXPECT_NE(log.find("position startpos moves e2e4\ngo movetime 2\n"), std::string::npos) << log;
   EXPECT_EQ(log.substr(log.size() - 5), "quit\n") << log;
+}
+
+TEST_F(FakeEngine, TheLevelAndTheOptionsReachTheEngine) {
+  setenv("KPX_FAKE_MODE", "reply", 1);
+  const TRun run = Play({"level 1+2", "e4", "undo", "level depth 5", "e4", "undo", "level movetime 300", "e4"},
+                        {"--engine", FakeEnginePath, "--option", "Hash=8", "--option", "Book File=my.dat"});
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  const std::string log = FileText(log_);
+  EXPECT_NE(log.find("setoption name Hash value 8\nsetoption name Book File value my.dat\nisready\n"),
+            std::string::npos) << log;
+  EXPECT_TRUE(std::regex_search(log, std::regex(R"(\ngo wtime 6\d{4} btime 60000 winc 2000 binc 2000\n)"))) << log;
+  EXPECT_NE(log.find("\ngo depth 5\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\ngo movetime 300\n"), std::string::npos) << log;
 }
 
 TEST_F(FakeEngine, AnEngineThatExitsMidGameEndsThePlayerWithAnError) {
