@@ -242,6 +242,7 @@ void PlayerTurn(TSession& s) {
 }  // namespace
 
 int32_t RunSession(TSession& s) {
+  StartTyping();
   ResetClocks(s.Clocks, s.Level);
   SendToEngine(s.Engine, "ucinewgame");
   ShowBoard(s);
@@ -251,6 +252,7 @@ int32_t RunSession(TSession& s) {
     else
       PlayerTurn(s);
   }
+  StopTyping();
   if (!s.EngineFailed) SaveFinished(s);
   StopEngine(s.Engine);
   return s.EngineFailed ? 1 : 0;
