@@ -391,6 +391,10 @@ void SetRootWindow() {
     PlyLimit = (32766 - s) * 2 - 3;  // look for a shorter mate
     MateMode = 1;
     SetWindow(1, s + 1, ScoreInfinite);
+  } else if (Alpha[1] == -ScoreInfinite) {
+    // The move before was a MultiPV line and left the full window behind: a window just
+    // above minus infinity could only fail high, and its line would show a false bound.
+    SetWindow(1, -ScoreInfinite, ScoreInfinite);
   } else {
     const int32_t a = Alpha[1];
     SetWindow(1, std::max(a - AspirationMargin, -int32_t{ScoreInfinite}),

@@ -23,6 +23,8 @@ std::string FirstMove(const std::string& line) {
 TEST(SearchResults, MultiPVRanksTheLinesAndPlaysTheBestOne) {
   // The second position: the mate in 2 is found at the end of the root order, where a
   // line once took the number of its loop position and the announced move was not played.
+  // From the start no line scores a mate: a line searched with a window just above minus
+  // infinity once reported a false mate bound.
   const struct { const char* position; const char* go; const char* best; } cases[] = {
       {"position startpos", "go depth 4", ""},
       {"position startpos moves e2e4 c7c5 g1f3 e7e6 d2d4 c5d4 f3d4 b8c6 b1c3 d8c7 c1e3 a7a6 "
@@ -45,6 +47,9 @@ TEST(SearchResults, MultiPVRanksTheLinesAndPlaysTheBestOne) {
       const long long rank = Field(line, "multipv");
       EXPECT_TRUE(rank >= 1 && rank <= 3) << line;
       ranks.insert(rank);
+      if (!*c.best) {
+        EXPECT_EQ(line.find(" mate "), std::string::npos) << line;
+      }
       if (rank == 1) rankOne = FirstMove(line);
     }
     EXPECT_EQ(ranks, (std::set<long long>{1, 2, 3})) << c.position;
