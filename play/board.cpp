@@ -42,9 +42,11 @@ std::string SquareCell(TPiece piece, bool light, bool marked, const TBoardStyle&
   return std::string(back) + (piece < 0 ? BlackPiece : WhitePiece) + " " + glyph + " " + Reset;
 }
 
+bool WhiteBelow(const TGame& game, const TBoardStyle& style) { return (SideToMove(game) == 0) != style.Flipped; }
+
 std::vector<std::string> BoardRows(const TGame& game, const TBoardStyle& style) {
   const TPosition& pos = CurrentPosition(game);
-  const bool whiteBelow = (pos.SideToMove == 0) != style.Flipped;
+  const bool whiteBelow = WhiteBelow(game, style);
   int32_t from = -1, to = -1;
   if (!game.Moves.empty()) {
     from = game.Moves.back().FromSq;
@@ -71,10 +73,11 @@ std::string Padded(const std::string& text, size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
-std::vector<std::string> PanelRows(const TGame& game, const TPanel& panel) {
+// The players' rows follow the board: the side drawn at the top is named first.
+std::vector<std::string> PanelRows(const TGame& game, const TPanel& panel, bool whiteBelow) {
   const int32_t toMove = SideToMove(game);
   std::vector<std::string> rows;
-  for (int32_t side = 1; side >= 0; --side)
+  for (const int32_t side : {whiteBelow ? 1 : 0, whiteBelow ? 0 : 1})
     rows.push_back(std::string(!GameOver(game) && side == toMove ? "> " : "  ") +
                    Padded(SideName(side) + "  " + panel.Players[side], 24) + panel.Clocks[side]);
   rows.push_back("  Level " + panel.Level);
@@ -108,7 +111,7 @@ std::string SpeedText(int64_t nps) {
 
 std::string DrawBoard(const TGame& game, const TBoardStyle& style, const TPanel& panel) {
   const std::vector<std::string> board = BoardRows(game, style);
-  const std::vector<std::string> side = PanelRows(game, panel);
+  const std::vector<std::string> side = PanelRows(game, panel, WhiteBelow(game, style));
   std::string text = "\n";
   for (size_t i = 0; i < board.size() || i < side.size(); ++i) {
     std::string line = i < board.size() ? board[i] : std::string(27, ' ');

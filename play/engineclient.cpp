@@ -41,6 +41,13 @@ std::string FileNameOf(const std::string& path) {
 
 bool StartEngine(TEngineClient& engine, const std::string& path, std::string& error) {
   engine.Name = FileNameOf(path);
+  // A child that cannot run the program only ends; the reason is known here alone.
+  const platform::THandle file = platform::OpenRead(path);
+  if (file == platform::InvalidHandle) {
+    error = "cannot start " + path + ": " + platform::ErrorMessage(platform::LastError());
+    return false;
+  }
+  platform::CloseFile(file);
   if (!platform::StartChild({path}, engine.Child)) {
     error = "cannot start " + path + ": " + platform::ErrorMessage(platform::LastError());
     return false;

@@ -201,6 +201,8 @@ void EnterPosition(const TGame& game) { CopyPosition(CurrentPosition(game), CurP
 
 bool GameOver(const TGame& game) { return !game.Ending.empty(); }
 
+int32_t LegalMoveCount(const TGame& game) { return ListLegal(CurrentPosition(game)); }
+
 void PlayMove(TGame& game, const TMove& move) {
   EnterPosition(game);
   game.Sans.push_back(MoveToSan(move));

@@ -29,6 +29,7 @@ int32_t SideToMove(const TGame& game);
 // Puts the current position into the board code's CurPos (for move generation).
 void EnterPosition(const TGame& game);
 bool GameOver(const TGame& game);
+int32_t LegalMoveCount(const TGame& game);
 // Plays a legal move of the current position and applies the end rules.
 void PlayMove(TGame& game, const TMove& move);
 // Takes back up to plies moves; the game goes on again.

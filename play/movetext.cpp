@@ -71,12 +71,43 @@ std::string RefusalReason(const TGame& game, const std::string& text) {
   return SanReason(text);
 }
 
+// A hurried hand writes piece and promotion letters small and castles with o: nf3,
+// e8q, bxc8q, o-o. Read so only when the text is no move as written (bxc3 stays a
+// pawn's capture): first with the promotion letter raised, then the piece letter too.
+std::vector<std::string> FormsInCapitals(std::string text) {
+  std::vector<std::string> forms;
+  if (text.size() < 3) return forms;
+  if (text.rfind("o-o", 0) == 0)
+    for (char& c : text) c = c == 'o' ? 'O' : c;
+  const size_t last = WithoutMarks(text).size() - 1;
+  if (last >= 2 && std::string("nbrq").find(text[last]) != std::string::npos &&
+      std::string("18=").find(text[last - 1]) != std::string::npos)
+    text[last] = char(text[last] - 'a' + 'A');
+  forms.push_back(text);
+  if (std::string("nbrqk").find(text[0]) != std::string::npos && (text[1] == 'x' || (text[1] >= 'a' && text[1] <= 'h'))) {
+    text[0] = char(text[0] - 'a' + 'A');
+    forms.push_back(text);
+  }
+  return forms;
+}
+
+// The text as a move is read: as written, else in a form with capitals; empty when none.
+std::string ReadableForm(const TGame& game, const std::string& typed, std::vector<TMove>& fits) {
+  EnterPosition(game);
+  if (FittingMoves(typed, false, fits)) return typed;
+  for (const std::string& form : FormsInCapitals(typed)) {
+    EnterPosition(game);
+    if (form != typed && FittingMoves(form, false, fits)) return form;
+  }
+  return "";
+}
+
 }  // namespace
 
-TMoveReading ReadTypedMove(const TGame& game, const std::string& text, TMove& move, std::string& message) {
-  EnterPosition(game);
+TMoveReading ReadTypedMove(const TGame& game, const std::string& typed, TMove& move, std::string& message) {
   std::vector<TMove> fits;
-  if (!FittingMoves(text, false, fits)) return mrNotAMove;
+  const std::string text = ReadableForm(game, typed, fits);
+  if (text.empty()) return mrNotAMove;
   if (fits.size() == 1) {
     move = fits[0];
     return mrMove;

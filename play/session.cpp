@@ -89,6 +89,13 @@ void NewPosition(TSession& s, bool playerToMove) {
   ShowBoard(s);
 }
 
+// What stands beside the engine's move: its line, else why it has none.
+std::string MoveNote(const TGame& game, const TThought& thought) {
+  if (thought.HasLine) return "   (" + ThinkingLine(game, thought.Last) + ")";
+  if (LegalMoveCount(game) == 1) return "   (the only move)";
+  return thought.Searched ? "" : "   (book)";
+}
+
 void EngineMove(TSession& s) {
   const int32_t side = SideToMove(s.Game);
   StartClock(s.Clocks, side);
@@ -100,7 +107,7 @@ void EngineMove(TSession& s) {
   TMove move;
   if (!FindLongMove(s.Game, thought.BestMove, move))
     return EngineFailure(s, "answered the move '" + thought.BestMove + "', which is not legal here");
-  const std::string line = thought.HasLine ? "   (" + ThinkingLine(s.Game, thought.Last) + ")" : "   (book)";
+  const std::string line = MoveNote(s.Game, thought);
   if (Played(s, move)) Say(s.Engine.Name + " plays " + s.Game.Sans.back() + line + "\n");
   ShowBoard(s);
 }

@@ -20,24 +20,40 @@ void ClearLive() {
   if (platform::IsTerminal(platform::StandardOutput)) Say("\r\x1b[K");
 }
 
+// A search cut short after a new move failed high ends on a line of the old move; the
+// move played is then shown with its bound line, or with none, never with another's.
+void KeepLineOfBestMove(TThought& thought, const TEngineInfo& bound) {
+  if (thought.HasLine && thought.Last.Pv[0] == thought.BestMove) return;
+  thought.HasLine = !bound.Pv.empty() && bound.Pv[0] == thought.BestMove;
+  if (thought.HasLine) thought.Last = bound;
+}
+
 // Waits for "bestmove" until the deadline (relative to start; silence-based when
-// timeMs is negative), keeping the latest full line.
+// timeMs is negative), keeping the latest full line and the latest bound line.
 TEngineEvent AwaitBestMove(TEngineClient& engine, const TGame& game, int64_t timeMs, uint32_t start,
                            TThought& thought) {
   std::string line;
+  TEngineInfo bound;
   for (;;) {
     int32_t wait = SilenceMs;
     if (timeMs >= 0) wait = int32_t(std::max<int64_t>(0, timeMs - int64_t(platform::TickCount() - start)));
     const TEngineEvent event = NextEngineEvent(engine, line, wait);
     if (event != eeLine) return event;
+    thought.Searched |= line.rfind("info depth ", 0) == 0;
     TEngineInfo info;
-    if (ReadInfoLine(line, info) && !info.Bound && info.MultiPv == 1) {
-      thought.Last = info;
-      thought.HasLine = true;
-      ShowLive(ThinkingLine(game, info));
+    if (ReadInfoLine(line, info) && info.MultiPv == 1) {
+      if (info.Bound) {
+        bound = info;
+      } else {
+        thought.Last = info;
+        thought.HasLine = true;
+        ShowLive(ThinkingLine(game, info));
+      }
     }
     thought.BestMove = BestMoveOf(line);
-    if (!thought.BestMove.empty()) return eeLine;
+    if (thought.BestMove.empty()) continue;
+    KeepLineOfBestMove(thought, bound);
+    return eeLine;
   }
 }
 

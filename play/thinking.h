@@ -10,8 +10,9 @@
 
 struct TThought {
   std::string BestMove;     // long algebraic, as the engine wrote it
-  TEngineInfo Last;         // its last full line, when it wrote one
+  TEngineInfo Last;         // its last line that begins with that move, when it wrote one
   bool HasLine = false;
+  bool Searched = false;    // it reported a search depth: the move is not from a book
 };
 
 // Sends the position and the go command and waits for "bestmove": up to timeMs plus a

@@ -1,6 +1,7 @@
 #!/bin/sh
 # A stand-in UCI engine for the terminal player's tests. KPX_FAKE_MODE chooses how it
-# answers "go": "reply" with 1... e5, "exit" at once, or "silent" (never a bestmove).
+# answers "go": "reply" with 1... e5, "exit" at once, "silent" (never a bestmove), or
+# 1... e5 after a line of 1... d5 ("stale") and then a fail-high line of e5 ("failhigh").
 # Every line it receives is appended to KPX_FAKE_LOG when that is set.
 while read -r line; do
   [ -n "$KPX_FAKE_LOG" ] && echo "$line" >> "$KPX_FAKE_LOG"
@@ -11,6 +12,10 @@ while read -r line; do
       case "$KPX_FAKE_MODE" in
         exit) exit 3 ;;
         silent) ;;
+        stale|failhigh)
+          echo "info depth 1 score cp 10 nodes 100 pv d7d5"
+          [ "$KPX_FAKE_MODE" = failhigh ] && echo "info depth 2 score cp 40 lowerbound nodes 300 pv e7e5"
+          echo "bestmove e7e5" ;;
         *) echo "bestmove e7e5" ;;
       esac ;;
     quit) exit 0 ;;

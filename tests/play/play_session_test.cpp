@@ -127,6 +127,27 @@ TEST(PlaySession, UndoTakesBackTheMovePairAndFlipTurnsTheBoard) {
   EXPECT_NE(run.Output.find(" 8  r  n  b  q  k  b  n  r"), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find(" 1  R  N  B  K  Q  B  N  R"), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find("    h  g  f  e  d  c  b  a"), std::string::npos) << run.Output;
+  // Each player's row of the panel stands beside the half of the board that player's pieces hold.
+  EXPECT_NE(run.Output.find(" 8  r  n  b  q  k  b  n  r      Black  KPX"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find(" 1  R  N  B  K  Q  B  N  R    > White  You"), std::string::npos) << run.Output;
+  const TRun black = Play({"quit"}, {"--black"});
+  EXPECT_NE(black.Output.find(" 1  R  N  B  K  Q  B  N  R      White  KPX"), std::string::npos) << black.Output;
+}
+
+TEST(PlaySession, SmallPieceAndPromotionLettersAreReadAsCapitals) {
+  const std::string fen = "2n1k3/1P6/8/8/8/8/8/1N2K2R w K - 0 1";
+  struct TCase {
+    std::string Input, Played;
+  } cases[] = {
+      {"nc3", "1. Nc3 "}, {"o-o", "1. O-O "}, {"b8q", "1. b8=Q "}, {"bxc8q", "1. bxc8=Q+ "}, {"bxc8=q", "1. bxc8=Q+ "},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = Play({c.Input, "quit"}, {"--fen", fen});
+    EXPECT_NE(run.Output.find(c.Played), std::string::npos) << c.Input << "\n" << run.Output;
+  }
+  // A small b that can be a pawn's file stays a pawn's.
+  const TRun pawn = Play({"bxc3", "quit"}, {"--fen", "4k3/8/8/8/8/2p5/1P3B2/4K3 w - - 0 1"});
+  EXPECT_NE(pawn.Output.find("1. bxc3 "), std::string::npos) << pawn.Output;
 }
 
 TEST(PlaySession, GamesEndByTheRulesInWords) {
@@ -285,6 +306,30 @@ TEST_F(FakeEngine, TheLevelAndTheOptionsReachTheEngine) {
   EXPECT_TRUE(std::regex_search(log, std::regex(R"(\ngo wtime 6\d{4} btime 60000 winc 2000 binc 2000\n)"))) << log;
   EXPECT_NE(log.find("\ngo depth 5\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\ngo movetime 300\n"), std::string::npos) << log;
+}
+
+TEST_F(FakeEngine, EachEngineMoveIsShownWithItsOwnLineOrWhyItHasNone) {
+  struct TCase {
+    std::string Mode, Shown;
+  } cases[] = {
+      {"reply", "Fake plays e5   (book)\n"},
+      {"stale", "Fake plays e5\n"},                        // never beside the line of d5
+      {"failhigh", "Fake plays e5   (depth 2  -0.40  e5)\n"},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = PlayFake(c.Mode, {"e4", "quit"});
+    EXPECT_NE(run.Output.find(c.Shown), std::string::npos) << c.Mode << "\n" << run.Output;
+  }
+  // A timed search of a single legal move writes no line, and it is no book move either.
+  const TRun forced = Play({"quit"}, {"--black", "--level", "1+0", "--fen", "k7/8/8/8/8/8/1r6/K7 w - - 0 1"});
+  EXPECT_NE(forced.Output.find("KPX plays Kxb2   (the only move)\n"), std::string::npos) << forced.Output;
+}
+
+TEST_F(FakeEngine, AnEngineThatCannotBeFoundIsNamedWithTheReason) {
+  const TRun run = Play({"quit"}, {"--engine", "/nonexistent/engine"});
+  EXPECT_EQ(run.ExitCode, 1) << run.Output;
+  EXPECT_NE(run.Output.find("cannot start /nonexistent/engine: No such file or directory"), std::string::npos)
+      << run.Output;
 }
 
 TEST_F(FakeEngine, AnEngineThatExitsMidGameEndsThePlayerWithAnError) {
