@@ -56,7 +56,7 @@ inline int32_t Pick(int32_t mask, int32_t a, int32_t b) { return (a & mask) | (b
 // alias anything) do not force the registers back to memory. The loops over a piece's
 // directions are unrolled: each direction then has branches of its own, which the
 // processor predicts far better than branches shared by all of them.
-template <bool Opponent, bool Store, int32_t Side, bool Counted = true>
+template <bool Opponent, bool Store, int32_t Side, bool Counted = true, bool Listed = false>
 struct TPass {
   static constexpr int32_t side = Side, other = Side ^ 1, sign = Side == 0 ? 1 : -1;
   const int16_t* dir;
@@ -297,13 +297,29 @@ struct TPass {
     int32_t sum = 0;
     if (CurPos.CastleRight[side][0] != 0) sum += ShortCastleBonus;
     if (CurPos.CastleRight[side][1] != 0) sum += LongCastleBonus;
-    // Side 1 meets its pieces in the reverse of the square list's order.
-    const int32_t count = PieceCounts[side];
-    const TSquare* next = side == 0 ? PieceSquares[0] : PieceSquares[1] + count - 1;
-    const int32_t stride = side == 0 ? 1 : -1;
-    for (int32_t i = 0; i < count; ++i, next += stride) {
-      origin = *next;
-      sum += PieceRule(board[origin] * sign);
+    // Side 1 meets its pieces in the reverse of the square list's order. A listed pass
+    // takes them straight from the position's ListSet, the others from the rows.
+    if constexpr (Listed) {
+      for (uint64_t set = CurPos.ListSet[side]; set != 0;) {
+        int32_t bit;
+        if constexpr (side == 0) {
+          bit = std::countr_zero(set);
+          set &= set - 1;
+        } else {
+          bit = 63 - std::countl_zero(set);
+          set ^= uint64_t{1} << bit;
+        }
+        origin = SquareList[bit];
+        sum += PieceRule(board[origin] * sign);
+      }
+    } else {
+      const int32_t count = PieceCounts[side];
+      const TSquare* next = side == 0 ? PieceSquares[0] : PieceSquares[1] + count - 1;
+      const int32_t stride = side == 0 ? 1 : -1;
+      for (int32_t i = 0; i < count; ++i, next += stride) {
+        origin = *next;
+        sum += PieceRule(board[origin] * sign);
+      }
     }
     if (capture) CaptureFound[side] = CaptureRule;
     if (kingCapture && GameOpt.NonRoyalKing == 0) KingAttacked[other] = 1;
@@ -363,9 +379,15 @@ void ClearAttackCounts() {
   std::memset(AttackCount[1] + FirstSquare, 0, span);
 }
 
-template <bool Store, int32_t Side, bool Counted>
+// The search's pass, on a board of at most 64 squares, walks the position's ListSet
+// itself: a version of its own, as the search spends most of its time there.
+template <bool Store, int32_t Side, bool Counted, bool Listed = false>
 int16_t RunMoverPass(TMove*& write) {
-  TPass<false, Store, Side, Counted> pass;
+  if constexpr (Store && !Counted && !Listed) {
+    if (SquareCount <= 64) return RunMoverPass<Store, Side, Counted, true>(write);
+  }
+  if constexpr (!Listed) ListPieces(Side);
+  TPass<false, Store, Side, Counted, Listed> pass;
   const int16_t sum = pass.Run();
   write = pass.write;
   if (Store) MaxMoveScore = pass.maxScore;
@@ -376,7 +398,6 @@ template <int32_t Side, bool Counted>
 void RunPasses() {
   // The opponent first, so that the side to move knows every square it attacks.
   constexpr int32_t Other = Side ^ 1;
-  ListPieces(Side);
   if (BoardFitsBits()) {
     OppScore = OpponentPassBits(Other, CurPos.PieceSets);
   } else {

@@ -90,8 +90,9 @@ struct TBitPass {
     if (promoting != 0) promotion = PromotionBit;
     const TBitboard plain = steps & ~pawn.promotion;
     const TBitboard doubles = ShiftBits(plain & pawn.doubleStep, 0, pawn.forwardY) & empty;
-    sum += StyleWeight[Pawn] * (BitCount(plain) + BitCount(doubles)) +
-           2 * PieceValue[Pawn] * BitCount(promoting);
+    // Single and double steps end on different ranks, so one count takes both.
+    sum += StyleWeight[Pawn] * BitCount(plain | doubles);
+    if (promoting != 0) sum += 2 * PieceValue[Pawn] * BitCount(promoting);
   }
 
   // A knight's, bishop's, rook's or queen's targets: threats on the enemies among them
@@ -102,7 +103,8 @@ struct TBitPass {
     return Captures(targets, true);
   }
 
-  void Slider(int32_t code, int32_t from, TBitboard targets) {
+  // Inlined by force: GCC would call this hot loop out of line.
+  [[gnu::always_inline]] void Slider(int32_t code, int32_t from, TBitboard targets) {
     // The square behind a king in check: the king may not step back along the line.
     for (TBitboard kings = Targets(code, targets); kings != 0; kings &= kings - 1) {
       const int32_t behind = Beyond[from][LowestBit(kings)];

@@ -153,6 +153,19 @@ void SelectMove(TNode& node) {
   CurMove = node.move;
 }
 
+// Whether the loop passes over the move at the node's loop position as below the
+// quiescence threshold. RealChild's first step would skip it too, but only after the
+// steps of choosing it, which nothing reads for a skipped move. Plies 1 and 2 report
+// every move first, so they take those steps. The first list position still reserves
+// the node's list for the children's moves.
+bool BelowThreshold(const TNode& node) {
+  const int32_t p = node.ply;
+  const int32_t index = MoveIndex[p];
+  if (p <= 2 || index < 0 || node.listBase[index].Score >= QThreshold[p]) return false;
+  if (index == 0) MoveTop = node.listBase + MoveCount[p];
+  return true;
+}
+
 // The status and currmove reports of plies 1 and 2. False: skip this root move.
 bool ReportMove(const TNode& node) {
   const int32_t p = node.ply;
@@ -618,6 +631,7 @@ void SearchNode() {
     // node's list stayed reserved until now.
     if (p >= 2) MoveTop = node.listBase;
     for (; MoveIndex[p] < MoveCount[p]; ++MoveIndex[p]) {
+      if (BelowThreshold(node)) continue;
       if (!SearchMove(node) || node.cutoff) break;
     }
     if (StopCode == 0 && !node.cutoff) {
