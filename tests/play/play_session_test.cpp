@@ -117,7 +117,8 @@ TEST(PlaySession, RefusedInputSaysWhyAndLeavesTheGameAsItWas) {
 }
 
 TEST(PlaySession, UndoTakesBackTheMovePairAndFlipTurnsTheBoard) {
-  const TRun run = Play({"d4", "fen", "undo", "fen", "undo", "flip", "quit"});
+  // Commands are known in any case.
+  const TRun run = Play({"d4", "fen", "Undo", "fen", "UNDO", "flip", "quit"});
   const std::vector<std::string> fens = FenLines(run.Output);
   ASSERT_EQ(fens.size(), 2u) << run.Output;
   EXPECT_NE(fens[0], StartFen);
