@@ -39,6 +39,7 @@ TPanel PanelOf(const TSession& s) {
     panel.Players[side] = side == s.EngineSide ? s.Engine.Name : "You";
     panel.Clocks[side] = ClockOf(s.Clocks, s.Level, side);
   }
+  panel.PlayerSide = HumanSide(s);
   panel.Level = LevelText(s.Level);
   if (s.Game.StartFen.empty()) panel.Opening = OpeningName(LongMoves(s.Game));
   return panel;
