@@ -138,7 +138,8 @@ TEST_F(Search, ANodesResultIsFiledUnderItsOwnPositionWithItsOwnMove) {
   }
   EXPECT_GT(own, 0);
   HandleCommand("position startpos moves e2e4 " + best);
-  EXPECT_EQ(HashTable[GamePos.HashLo & HashMask].Check, GamePos.HashHi) << best;
+  // A copy: the field is unaligned.
+  EXPECT_EQ(uint32_t(HashTable[GamePos.HashLo & HashMask].Check), GamePos.HashHi) << best;
   ResizeHash(0);
 }
 
