@@ -105,9 +105,11 @@ int32_t WaitReadable(const THandle* handles, int32_t count, int32_t timeoutMs);
 bool IsTerminal(THandle h);
 // The value of an environment variable; false when it is not set.
 bool EnvironmentValue(const std::string& name, std::string& value);
-// On a terminal input: on delivers every key at once (the interrupt key too) without
-// echo; off restores the mode it found.
-void SetKeyMode(THandle h, bool on);
+// On a terminal input: kmKeys delivers each key at once without echo (the interrupt
+// and suspend keys still act, and give the terminal its mode back first), kmEveryKey
+// delivers those keys too, kmLines restores the mode found before the first change.
+enum TKeyMode { kmLines, kmKeys, kmEveryKey };
+void SetKeyMode(THandle h, TKeyMode mode);
 #endif
 
 }  // namespace platform

@@ -340,23 +340,52 @@ bool EnvironmentValue(const std::string& name, std::string& value) {
   return true;
 }
 
-void SetKeyMode(THandle h, bool on) {
-  static termios lineMode;
-  static bool saved = false;
-  if (!on) {
-    if (saved) tcsetattr(int(h), TCSANOW, &lineMode);
-    saved = false;
+namespace {
+
+termios FoundMode, KeyModeNow;
+int TerminalFd = -1;
+
+// A terminal left without echo would outlive the program: an interrupt or a hang-up
+// gives it back its mode first, and a suspension hands the shell the mode it knows.
+void RestoreAndDie(int signo) {
+  tcsetattr(TerminalFd, TCSANOW, &FoundMode);
+  signal(signo, SIG_DFL);
+  raise(signo);
+}
+
+void Suspend(int) {
+  tcsetattr(TerminalFd, TCSANOW, &FoundMode);
+  kill(getpid(), SIGSTOP);
+  tcsetattr(TerminalFd, TCSANOW, &KeyModeNow);
+}
+
+void CatchEndings(bool on) {
+  for (const int signo : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(signo, on ? RestoreAndDie : SIG_DFL);
+  signal(SIGTSTP, on ? Suspend : SIG_DFL);
+}
+
+}  // namespace
+
+void SetKeyMode(THandle h, TKeyMode mode) {
+  if (mode == kmLines) {
+    if (TerminalFd < 0) return;
+    CatchEndings(false);
+    tcsetattr(TerminalFd, TCSANOW, &FoundMode);
+    TerminalFd = -1;
     return;
   }
-  if (saved || tcgetattr(int(h), &lineMode) != 0) return;
-  saved = true;
-  termios keyMode = lineMode;
-  // Without signals too: an interrupt key is then a key like any other and cannot
-  // leave the terminal behind in this mode.
-  keyMode.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG);
-  keyMode.c_cc[VMIN] = 1;
-  keyMode.c_cc[VTIME] = 0;
-  tcsetattr(int(h), TCSANOW, &keyMode);
+  if (TerminalFd < 0) {
+    if (tcgetattr(int(h), &FoundMode) != 0) return;
+    TerminalFd = int(h);
+    CatchEndings(true);
+  }
+  KeyModeNow = FoundMode;
+  KeyModeNow.c_lflag &= ~tcflag_t(ICANON | ECHO);
+  // Without signals the interrupt key is a key like any other.
+  if (mode == kmEveryKey) KeyModeNow.c_lflag &= ~tcflag_t(ISIG);
+  KeyModeNow.c_cc[VMIN] = 1;
+  KeyModeNow.c_cc[VTIME] = 0;
+  tcsetattr(TerminalFd, TCSANOW, &KeyModeNow);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "play/board.h"
 
 #include <cstdio>
+#include <sstream>
 
 #include "engine/notation.h"
 #include "play/movetext.h"
@@ -73,6 +74,19 @@ std::string Padded(const std::string& text, size_t width) {
   return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
 }
 
+// Long opening names take two rows rather than run past the width of a small terminal.
+std::vector<std::string> WrappedWords(const std::string& text, size_t width) {
+  std::vector<std::string> lines;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    if (lines.empty() || lines.back().size() + 1 + word.size() > width)
+      lines.push_back(word);
+    else
+      lines.back() += " " + word;
+  }
+  return lines;
+}
+
 // The players' rows follow the board: the side drawn at the top is named first.
 std::vector<std::string> PanelRows(const TGame& game, const TPanel& panel, bool whiteBelow) {
   const int32_t toMove = SideToMove(game);
@@ -81,7 +95,8 @@ std::vector<std::string> PanelRows(const TGame& game, const TPanel& panel, bool 
     rows.push_back(std::string(!GameOver(game) && side == toMove ? "> " : "  ") +
                    Padded(SideName(side) + "  " + panel.Players[side], 24) + panel.Clocks[side]);
   rows.push_back("  Level " + panel.Level);
-  rows.push_back(panel.Opening.empty() ? "" : "  " + panel.Opening);
+  if (panel.Opening.empty()) rows.push_back("");
+  for (const std::string& part : WrappedWords(panel.Opening, PanelWidth - 2)) rows.push_back("  " + part);
   std::vector<std::string> moves = MoveListLines(game, PanelWidth - 2);
   const size_t first = moves.size() > PanelMoveLines ? moves.size() - PanelMoveLines : 0;
   for (size_t i = first; i < moves.size(); ++i) rows.push_back("  " + moves[i]);

@@ -30,7 +30,9 @@ bool ReadEngineOutput(TEngineClient& engine) {
   return true;
 }
 
-bool InputReady(bool anyByte) { return anyByte ? AnyInputBuffered() : LineBuffered(); }
+bool InputReady(TInputWatch watch) {
+  return watch == iwKey ? AnyInputBuffered() : watch == iwLine && LineBuffered();
+}
 
 std::string FileNameOf(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -69,12 +71,12 @@ void SendToEngine(TEngineClient& engine, const std::string& line) {
   if (!engine.Gone && !platform::WriteAll(engine.Child.ToChild, line + "\n")) engine.Gone = true;
 }
 
-TEngineEvent NextEngineEvent(TEngineClient& engine, std::string& line, int32_t timeoutMs,
-                             bool watchInput, bool anyByte) {
+TEngineEvent NextEngineEvent(TEngineClient& engine, std::string& line, int32_t timeoutMs, TInputWatch watch) {
   const uint32_t start = platform::TickCount();
+  const bool watchInput = watch == iwTyping ? TypingEchoed() : watch != iwNone;
   for (;;) {
     if (TakeLine(engine, line)) return eeLine;
-    if (watchInput && InputReady(anyByte)) return eeInput;
+    if (InputReady(watch)) return eeInput;
     if (engine.Gone) return eeGone;
     int32_t left = -1;
     if (timeoutMs >= 0) {
@@ -83,10 +85,12 @@ TEngineEvent NextEngineEvent(TEngineClient& engine, std::string& line, int32_t t
     }
     const platform::THandle handles[2] = {engine.Child.FromChild, platform::StandardInput};
     const int32_t ready = platform::WaitReadable(handles, watchInput ? 2 : 1, left);
-    if (ready == 0)
+    if (ready == 0) {
       ReadEngineOutput(engine);
-    else if (ready == 1)
+    } else if (ready == 1) {
       ReadArrivedInput();
+      if (watch == iwTyping) return eeInput;
+    }
   }
 }
 

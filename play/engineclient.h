@@ -14,14 +14,17 @@ struct TEngineClient {
 };
 
 enum TEngineEvent { eeLine, eeInput, eeTimeout, eeGone };
+// What of the typed input ends a wait: none, a whole line, any key, or any arrival of
+// keys (which are then read, for the screen to show them).
+enum TInputWatch { iwNone, iwLine, iwKey, iwTyping };
 
 // Starts the program and waits for "uciok"; error says what went wrong.
 bool StartEngine(TEngineClient& engine, const std::string& path, std::string& error);
 void SendToEngine(TEngineClient& engine, const std::string& line);
-// The next whole line of the engine or, with watchInput, typed input (any byte when
-// anyByte, else a whole line); eeTimeout when timeoutMs passes (negative: no limit).
+// The next whole line of the engine or typed input as watch says; eeTimeout when
+// timeoutMs passes (negative: no limit).
 TEngineEvent NextEngineEvent(TEngineClient& engine, std::string& line, int32_t timeoutMs,
-                             bool watchInput = false, bool anyByte = false);
+                             TInputWatch watch = iwNone);
 // Reads lines until one starts with word; false when the engine goes or the time passes.
 bool AwaitEngine(TEngineClient& engine, const std::string& word, int32_t timeoutMs);
 // "isready" answered by "readyok" in time.

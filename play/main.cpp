@@ -1,4 +1,5 @@
 // kpx-play: play and analyse with a UCI engine (KPX unless told otherwise) in a terminal.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,7 @@ bool StartPlayingEngine(const TArguments& a, TSession& s, std::string& error) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+  if (std::find(args.begin(), args.end(), "--help") != args.end() || std::find(args.begin(), args.end(), "-h") != args.end()) {
     Say(Usage);
     return 0;
   }

@@ -7,6 +7,7 @@
 #include "play/openings.h"
 #include "play/pgnfile.h"
 #include "play/thinking.h"
+#include "support/strings.h"
 
 namespace {
 
@@ -222,7 +223,10 @@ void Typed(TSession& s, const std::string& line) {
   if (!(words >> word)) return;
   std::getline(words >> std::ws, rest);
   while (!rest.empty() && rest.back() == ' ') rest.pop_back();
-  if (!Command(s, word, rest)) TypedMove(s, word + (rest.empty() ? "" : " " + rest));
+  // Commands are known in any case (Undo, QUIT); moves keep theirs, where it tells pieces from files.
+  std::string command = word;
+  for (char& c : command) c = LowerChar(c);
+  if (!Command(s, command, rest)) TypedMove(s, word + (rest.empty() ? "" : " " + rest));
 }
 
 void PlayerTurn(TSession& s) {
@@ -242,6 +246,7 @@ void PlayerTurn(TSession& s) {
 }  // namespace
 
 int32_t RunSession(TSession& s) {
+  StartTyping();
   ResetClocks(s.Clocks, s.Level);
   SendToEngine(s.Engine, "ucinewgame");
   ShowBoard(s);
@@ -251,6 +256,7 @@ int32_t RunSession(TSession& s) {
     else
       PlayerTurn(s);
   }
+  StopTyping();
   if (!s.EngineFailed) SaveFinished(s);
   StopEngine(s.Engine);
   return s.EngineFailed ? 1 : 0;

@@ -11,9 +11,15 @@ constexpr int64_t MarginMs = 5000;
 constexpr int32_t SilenceMs = 60000;
 constexpr size_t LiveWidth = 78;
 
+// The engine's line in place and, after it, what the player types meanwhile, with the
+// cursor at its end.
 void ShowLive(const std::string& line) {
   if (!platform::IsTerminal(platform::StandardOutput)) return;
-  Say("\r\x1b[K" + line.substr(0, LiveWidth));
+  std::string typed = TypedAhead();
+  if (typed.empty()) return Say("\r\x1b[K" + line.substr(0, LiveWidth));
+  typed = "   > " + typed;
+  if (typed.size() > LiveWidth) typed.erase(0, typed.size() - LiveWidth);
+  Say("\r\x1b[K" + line.substr(0, LiveWidth - typed.size()) + typed);
 }
 
 void ClearLive() {
@@ -37,7 +43,11 @@ TEngineEvent AwaitBestMove(TEngineClient& engine, const TGame& game, int64_t tim
   for (;;) {
     int32_t wait = SilenceMs;
     if (timeMs >= 0) wait = int32_t(std::max<int64_t>(0, timeMs - int64_t(platform::TickCount() - start)));
-    const TEngineEvent event = NextEngineEvent(engine, line, wait);
+    const TEngineEvent event = NextEngineEvent(engine, line, wait, iwTyping);
+    if (event == eeInput) {
+      ShowLive(thought.HasLine ? ThinkingLine(game, thought.Last) : "");
+      continue;
+    }
     if (event != eeLine) return event;
     thought.Searched |= line.rfind("info depth ", 0) == 0;
     TEngineInfo info;
@@ -93,16 +103,16 @@ bool Analyse(TEngineClient& engine, const TGame& game, int32_t lines, std::strin
   SendToEngine(engine, PositionCommand(game));
   SendToEngine(engine, "go infinite");
   Say(std::string("Analysing; ") + (keys ? "press a key" : "type stop") + " to end.\n");
-  if (keys) platform::SetKeyMode(platform::StandardInput, true);
+  if (keys) WatchEveryKey(true);
   std::string line;
   TEngineEvent event;
-  while ((event = NextEngineEvent(engine, line, -1, true, keys)) == eeLine) {
+  while ((event = NextEngineEvent(engine, line, -1, keys ? iwKey : iwLine)) == eeLine) {
     TEngineInfo info;
     if (!ReadInfoLine(line, info) || info.Bound) continue;
     Say((lines > 1 ? std::to_string(info.MultiPv) + ". " : "") + ThinkingLine(game, info) + "\n");
   }
   if (keys) {
-    platform::SetKeyMode(platform::StandardInput, false);
+    WatchEveryKey(false);
     DropBufferedInput();
   } else {
     DropLineIf("stop");

@@ -131,15 +131,16 @@ TEST_F(Search, ANodesResultIsFiledUnderItsOwnPositionWithItsOwnMove) {
     const THashEntry& entry = HashTable[GamePos.HashLo & HashMask];
     if (entry.Kind != HashResult || entry.Check != GamePos.HashHi) continue;
     ++own;
+    const uint16_t stored = entry.Move;  // a packed field binds to no reference
     CopyPosition(GamePos, CurPos);
     GenerateMoves();
-    ASSERT_LT(entry.Move, NumMoves) << move;
-    EXPECT_TRUE(IsLegalMove(MoveTop + entry.Move)) << move;
+    ASSERT_LT(stored, NumMoves) << move;
+    EXPECT_TRUE(IsLegalMove(MoveTop + stored)) << move;
   }
   EXPECT_GT(own, 0);
   HandleCommand("position startpos moves e2e4 " + best);
-  // A copy: the field is unaligned.
-  EXPECT_EQ(uint32_t(HashTable[GamePos.HashLo & HashMask].Check), GamePos.HashHi) << best;
+  const uint32_t check = HashTable[GamePos.HashLo & HashMask].Check;
+  EXPECT_EQ(check, GamePos.HashHi) << best;
   ResizeHash(0);
 }
 

@@ -117,7 +117,8 @@ TEST(PlaySession, RefusedInputSaysWhyAndLeavesTheGameAsItWas) {
 }
 
 TEST(PlaySession, UndoTakesBackTheMovePairAndFlipTurnsTheBoard) {
-  const TRun run = Play({"d4", "fen", "undo", "fen", "undo", "flip", "quit"});
+  // Commands are known in any case.
+  const TRun run = Play({"d4", "fen", "Undo", "fen", "UNDO", "flip", "quit"});
   const std::vector<std::string> fens = FenLines(run.Output);
   ASSERT_EQ(fens.size(), 2u) << run.Output;
   EXPECT_NE(fens[0], StartFen);
@@ -226,6 +227,14 @@ TEST(PlaySession, OpeningNamesFollowTheLinesTheGameIsIn) {
        "C42 Petrov Defence, Classical Attack"},       // out of the list: the last name stays
   };
   const std::string pgn = TempPath("opening.pgn");
+  // The longest name breaks onto a second row instead of running past 80 columns.
+  std::ofstream(pgn) << "1. e4 c5 2. Nf3 d6 3. d4 cxd4 4. Nxd4 Nf6 5. Nc3 g6 6. Be3 Bg7 7. f3 O-O 8. Qd2 Nc6 "
+                        "9. O-O-O *\n";
+  const TRun dragon = Play({"load " + pgn, "quit"});
+  EXPECT_NE(dragon.Output.find("     B76 Sicilian Defence, Dragon, Yugoslav\n"), std::string::npos) << dragon.Output;
+  EXPECT_NE(dragon.Output.find("     Attack, 9.O-O-O\n"), std::string::npos) << dragon.Output;
+  std::istringstream rows(dragon.Output);
+  for (std::string row; std::getline(rows, row);) EXPECT_LE(row.size(), 80u) << row;
   for (const TCase& c : cases) {
     std::ofstream(pgn) << c.Moves << "\n";
     const TRun run = Play({"load " + pgn, "quit"});
