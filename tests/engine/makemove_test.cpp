@@ -22,8 +22,17 @@ struct Played {
   TPosition Before, After;
 };
 
-// Makes the move on CurPos, checks the incremental key before and after the side switch,
-// and checks that unmaking it gives the board and the captured counts back.
+// Whether pos's piece sets are those of its board.
+bool SetsFollowTheBoard(const TPosition& pos) {
+  TPosition fresh = pos;
+  ComputePieceSets(fresh);
+  return std::memcmp(fresh.PieceSets, pos.PieceSets, sizeof pos.PieceSets) == 0 &&
+         std::memcmp(fresh.ListSet, pos.ListSet, sizeof pos.ListSet) == 0;
+}
+
+// Makes the move on CurPos, checks the incremental key before and after the side switch
+// and the piece sets, and checks that unmaking it gives the board, the captured counts
+// and the piece sets back.
 Played MakeChecked(TMove m) {
   Played p;
   p.Before = CurPos;
@@ -32,6 +41,7 @@ Played MakeChecked(TMove m) {
   TPosition fresh = CurPos;
   EXPECT_EQ(ComputeHash(fresh).HashLo, CurPos.HashLo) << "after the move";
   EXPECT_EQ(fresh.HashHi, CurPos.HashHi);
+  EXPECT_TRUE(SetsFollowTheBoard(CurPos)) << "after the move";
   SwitchSide();
   fresh = CurPos;
   EXPECT_EQ(ComputeHash(fresh).HashLo, CurPos.HashLo) << "after the side switch";
@@ -41,6 +51,8 @@ Played MakeChecked(TMove m) {
   UnmakeMove();
   EXPECT_EQ(std::memcmp(CurPos.Board, p.Before.Board, sizeof CurPos.Board), 0) << "board restored";
   EXPECT_EQ(std::memcmp(CurPos.CapturedCount, p.Before.CapturedCount, sizeof CurPos.CapturedCount), 0);
+  EXPECT_EQ(std::memcmp(CurPos.PieceSets, p.Before.PieceSets, sizeof CurPos.PieceSets), 0);
+  EXPECT_EQ(std::memcmp(CurPos.ListSet, p.Before.ListSet, sizeof CurPos.ListSet), 0);
   CopyPosition(p.After, CurPos);
   return p;
 }
@@ -196,4 +208,5 @@ TEST_F(MakeMoveTest, MovePieceHashedCarriesTheKey) {
   TPosition fresh = CurPos;
   EXPECT_EQ(ComputeHash(fresh).HashLo, CurPos.HashLo);
   EXPECT_NE(CurPos.HashLo, lo);
+  EXPECT_TRUE(SetsFollowTheBoard(CurPos));
 }
