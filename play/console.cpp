@@ -9,6 +9,7 @@ bool InputEnded = false;
 bool KeyArrived = false;
 bool Editing = false;     // keys are read one by one and echoed here
 bool EchoNow = false;     // at the prompt: each key shows at once
+bool EveryKey = false;    // any key ends a wait, and none of them edits
 
 bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
@@ -101,7 +102,7 @@ void ReadArrivedInput() {
     return;
   }
   KeyArrived = true;
-  if (!Editing) {
+  if (!Editing || EveryKey) {
     Buffered.append(chunk, size_t(n));
     return;
   }
@@ -134,6 +135,7 @@ bool ReadTypedLine(std::string& line) {
 
 void WatchEveryKey(bool on) {
   if (!InputIsTerminal()) return;
+  EveryKey = on;
   const platform::TKeyMode after = Editing ? platform::kmKeys : platform::kmLines;
   platform::SetKeyMode(platform::StandardInput, on ? platform::kmEveryKey : after);
 }
