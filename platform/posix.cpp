@@ -345,8 +345,8 @@ namespace {
 termios FoundMode, KeyModeNow;
 int TerminalFd = -1;
 
-// A terminal left without echo would outlive the program: an interrupt or a hang-up
-// gives it back its mode first, and a suspension hands the shell the mode it knows.
+// A terminal left without echo would outlive the program: an interrupt, a hang-up or a
+// crash gives it back its mode first, and a suspension hands the shell the mode it knows.
 void RestoreAndDie(int signo) {
   tcsetattr(TerminalFd, TCSANOW, &FoundMode);
   signal(signo, SIG_DFL);
@@ -360,7 +360,8 @@ void Suspend(int) {
 }
 
 void CatchEndings(bool on) {
-  for (const int signo : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) signal(signo, on ? RestoreAndDie : SIG_DFL);
+  for (const int signo : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE})
+    signal(signo, on ? RestoreAndDie : SIG_DFL);
   signal(SIGTSTP, on ? Suspend : SIG_DFL);
 }
 

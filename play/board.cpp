@@ -43,11 +43,15 @@ std::string SquareCell(TPiece piece, bool light, bool marked, const TBoardStyle&
   return std::string(back) + (piece < 0 ? BlackPiece : WhitePiece) + " " + glyph + " " + Reset;
 }
 
-bool WhiteBelow(const TGame& game, const TBoardStyle& style) { return (SideToMove(game) == 0) != style.Flipped; }
+// The side to move is drawn below; once the game is over, the player's side, so that
+// the board does not turn round under the player's own last move.
+bool WhiteBelow(const TGame& game, const TBoardStyle& style, const TPanel& panel) {
+  const int32_t below = GameOver(game) ? panel.PlayerSide : SideToMove(game);
+  return (below == 0) != style.Flipped;
+}
 
-std::vector<std::string> BoardRows(const TGame& game, const TBoardStyle& style) {
+std::vector<std::string> BoardRows(const TGame& game, const TBoardStyle& style, bool whiteBelow) {
   const TPosition& pos = CurrentPosition(game);
-  const bool whiteBelow = WhiteBelow(game, style);
   int32_t from = -1, to = -1;
   if (!game.Moves.empty()) {
     from = game.Moves.back().FromSq;
@@ -125,8 +129,9 @@ std::string SpeedText(int64_t nps) {
 }  // namespace
 
 std::string DrawBoard(const TGame& game, const TBoardStyle& style, const TPanel& panel) {
-  const std::vector<std::string> board = BoardRows(game, style);
-  const std::vector<std::string> side = PanelRows(game, panel, WhiteBelow(game, style));
+  const bool whiteBelow = WhiteBelow(game, style, panel);
+  const std::vector<std::string> board = BoardRows(game, style, whiteBelow);
+  const std::vector<std::string> side = PanelRows(game, panel, whiteBelow);
   std::string text = "\n";
   for (size_t i = 0; i < board.size() || i < side.size(); ++i) {
     std::string line = i < board.size() ? board[i] : std::string(27, ' ');

@@ -16,13 +16,14 @@ struct TBoardStyle {
 
 struct TPanel {
   std::string Players[2];   // who plays White and Black
+  int32_t PlayerSide = 0;   // the side of the person at the keyboard
   std::string Level;
   std::string Clocks[2];
   std::string Opening;
 };
 
-// The board, side to move at the bottom unless flipped, with the panel to its right
-// and the game's state under it.
+// The board, side to move (after the game, the player's side) at the bottom unless
+// flipped, with the panel to its right and the game's state under it.
 std::string DrawBoard(const TGame& game, const TBoardStyle& style, const TPanel& panel);
 // The moves in SAN with move numbers, broken into lines of at most width characters.
 std::vector<std::string> MoveListLines(const TGame& game, size_t width);

@@ -39,6 +39,7 @@ TPanel PanelOf(const TSession& s) {
     panel.Players[side] = side == s.EngineSide ? s.Engine.Name : "You";
     panel.Clocks[side] = ClockOf(s.Clocks, s.Level, side);
   }
+  panel.PlayerSide = HumanSide(s);
   panel.Level = LevelText(s.Level);
   if (s.Game.StartFen.empty()) panel.Opening = OpeningName(LongMoves(s.Game));
   return panel;
@@ -99,7 +100,9 @@ std::string MoveNote(const TGame& game, const TThought& thought) {
 
 void EngineMove(TSession& s) {
   const int32_t side = SideToMove(s.Game);
-  StartClock(s.Clocks, side);
+  // After "go" the clock of the side to move is already running: the time spent on this
+  // move so far stays spent.
+  if (s.Clocks.Running != side) StartClock(s.Clocks, side);
   TThought thought;
   std::string failure;
   if (!Think(s.Engine, s.Game, GoCommand(s.Level, s.Clocks), ThinkingTimeMs(s.Level, s.Clocks, side),

@@ -168,6 +168,9 @@ TEST(PlaySession, GamesEndByTheRulesInWords) {
     EXPECT_NE(run.Output.find(c.Words), std::string::npos) << c.Move << "\n" << run.Output;
     EXPECT_NE(run.Output.find("The game is over"), std::string::npos) << c.Move << "\n" << run.Output;
     EXPECT_EQ(run.Output.find("KPX plays"), std::string::npos) << c.Move << "\n" << run.Output;
+    // The last board keeps the player's side below, though the other side is to move.
+    const bool whiteBelow = run.Output.rfind("\n 1 ") > run.Output.rfind("\n 8 ");
+    EXPECT_EQ(whiteBelow, c.Args[0] != "--black") << c.Move << "\n" << run.Output;
   }
   // The engine mates too: playing White from a mate in one, with the player as Black.
   const TRun mated = Play({"quit"}, {"--black", "--fen", "6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1"});
