@@ -332,10 +332,9 @@ struct TPass {
 
 #undef KPX_INLINE
 
-// A side's pieces in square-list order, from its set on a board of at most 64 squares,
-// else found on the board. A rank of eight squares may be written as one word, so the
-// row has room past its last piece.
-int32_t ListPieces(int32_t side) {
+// Lists a side's pieces in square-list order, from its set on a board of at most 64
+// squares, else found on the board.
+void ListPieces(int32_t side) {
   TSquare* out = PieceSquares[side];
   int32_t count = 0;
   if (SquareCount <= 64) {
@@ -352,7 +351,6 @@ int32_t ListPieces(int32_t side) {
     }
   }
   PieceCounts[side] = count;
-  return count;
 }
 
 // Only the board's own squares are ever counted, so clearing them clears the counters;
