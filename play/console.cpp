@@ -86,6 +86,7 @@ bool TypingEchoed() { return Editing && !InputEnded; }
 
 std::string TypedAhead() {
   std::string text;
+  if (!Editing) return text;
   for (const char c : Buffered) text += c == '\n' ? std::string("; ") : std::string(1, c);
   return text;
 }
@@ -111,14 +112,9 @@ void ReadArrivedInput() {
   if (EchoNow) Say(echo);
 }
 
-bool ReadTypedLine(std::string& line) {
-  // What was typed while the engine thought shows after the prompt as if typed now.
-  const size_t ahead = Buffered.find('\n');
-  if (Editing) Say(Buffered.substr(0, ahead == std::string::npos ? ahead : ahead + 1));
-  EchoNow = true;
-  while (!LineBuffered()) ReadArrivedInput();
-  EchoNow = false;
-  KeyArrived = false;
+namespace {
+
+bool TakeBufferedLine(std::string& line) {
   const size_t end = Buffered.find('\n');
   if (end == std::string::npos) {
     // A last line without its line end still counts.
@@ -130,6 +126,22 @@ bool ReadTypedLine(std::string& line) {
   line = Buffered.substr(0, end);
   Buffered.erase(0, end + 1);
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+}  // namespace
+
+bool ReadTypedLine(std::string& line) {
+  // What was typed while the engine thought shows after the prompt as if typed now.
+  const size_t ahead = Buffered.find('\n');
+  if (Editing) Say(Buffered.substr(0, ahead == std::string::npos ? ahead : ahead + 1));
+  EchoNow = true;
+  while (!LineBuffered()) ReadArrivedInput();
+  EchoNow = false;
+  KeyArrived = false;
+  if (!TakeBufferedLine(line)) return false;
+  // Lines from a file or a pipe are shown on a terminal as if typed there.
+  if (!InputIsTerminal() && platform::IsTerminal(platform::StandardOutput)) Say(line + "\n");
   return true;
 }
 
