@@ -100,7 +100,8 @@ bool StartPlayingEngine(const TArguments& a, TSession& s, std::string& error) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  if (std::find(args.begin(), args.end(), "--help") != args.end() || std::find(args.begin(), args.end(), "-h") != args.end()) {
+  const auto given = [&args](const char* option) { return std::find(args.begin(), args.end(), option) != args.end(); };
+  if (given("--help") || given("-h")) {
     Say(Usage);
     return 0;
   }

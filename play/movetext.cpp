@@ -76,15 +76,16 @@ std::string RefusalReason(const TGame& game, const std::string& text) {
 // pawn's capture): first with the promotion letter raised, then the piece letter too.
 std::vector<std::string> FormsInCapitals(std::string text) {
   std::vector<std::string> forms;
-  if (text.size() < 3) return forms;
+  const size_t bare = WithoutMarks(text).size();
+  if (bare < 3) return forms;
   if (text.rfind("o-o", 0) == 0)
     for (char& c : text) c = c == 'o' ? 'O' : c;
-  const size_t last = WithoutMarks(text).size() - 1;
-  if (last >= 2 && std::string("nbrq").find(text[last]) != std::string::npos &&
-      std::string("18=").find(text[last - 1]) != std::string::npos)
-    text[last] = char(text[last] - 'a' + 'A');
+  const size_t last = bare - 1;
+  const bool promotion = std::string("18=").find(text[last - 1]) != std::string::npos;
+  if (promotion && std::string("nbrq").find(text[last]) != std::string::npos) text[last] = char(text[last] - 'a' + 'A');
   forms.push_back(text);
-  if (std::string("nbrqk").find(text[0]) != std::string::npos && (text[1] == 'x' || (text[1] >= 'a' && text[1] <= 'h'))) {
+  const bool pieceMove = text[1] == 'x' || (text[1] >= 'a' && text[1] <= 'h');
+  if (pieceMove && std::string("nbrqk").find(text[0]) != std::string::npos) {
     text[0] = char(text[0] - 'a' + 'A');
     forms.push_back(text);
   }

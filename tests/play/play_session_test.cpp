@@ -102,6 +102,7 @@ TEST(PlaySession, RefusedInputSaysWhyAndLeavesTheGameAsItWas) {
       {fen, "setboard 4k3/8/8/8/8/8/8/4K3 w K - 0 1", "Bad FEN: castling K needs the king and the rook at home"},
       {fen, "setboard 4k3/8/8/8/8/8/8/8 w - - 0 1", "Bad FEN: each side needs one king"},
       {fen, "frobnicate", "Unknown command 'frobnicate'; type help"},
+      {fen, "!!!", "Unknown command '!!!'; type help"},
   };
   for (const TCase& c : cases) {
     const TRun run = Play({c.Input, "fen", "quit"}, {"--fen", c.Fen});
