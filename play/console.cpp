@@ -107,9 +107,14 @@ void ReadArrivedInput() {
     Buffered.append(chunk, size_t(n));
     return;
   }
+  // Keys after the end of the prompt's line (a pasted second line) are echoed at the next prompt.
   std::string echo;
-  for (int32_t i = 0; i < n; ++i) echo += EditKey(chunk[i]);
-  if (EchoNow) Say(echo);
+  for (int32_t i = 0; i < n; ++i) {
+    const std::string shown = EditKey(chunk[i]);
+    if (EchoNow) echo += shown;
+    EchoNow = EchoNow && shown != "\n";
+  }
+  Say(echo);
 }
 
 namespace {
