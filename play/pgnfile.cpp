@@ -6,6 +6,7 @@
 #include "book/pgn.h"
 #include "play/board.h"
 #include "play/movetext.h"
+#include "platform/platform.h"
 #include "support/files.h"
 
 namespace {
@@ -49,6 +50,13 @@ bool Replay(TGame& game, const TBookGame& record, std::string& error, const std:
   return true;
 }
 
+// A shell would have put the home folder in place of "~/"; a typed command gets it here.
+std::string InHome(const std::string& path) {
+  std::string home;
+  if (path.rfind("~/", 0) != 0 || !platform::EnvironmentValue("HOME", home)) return path;
+  return home + path.substr(1);
+}
+
 }  // namespace
 
 std::string GameAsPgn(const TGame& game, const std::string& white, const std::string& black) {
@@ -60,7 +68,7 @@ std::string GameAsPgn(const TGame& game, const std::string& white, const std::st
 }
 
 bool SaveGame(const std::string& path, const std::string& pgn, std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(InHome(path), std::ios::binary | std::ios::trunc);
   out << pgn;
   out.close();
   if (out) return true;
@@ -70,7 +78,7 @@ bool SaveGame(const std::string& path, const std::string& pgn, std::string& erro
 
 bool LoadLastGame(const std::string& path, TGame& game, std::string& error) {
   std::string text;
-  if (!ReadStringFile(path, text)) {
+  if (!ReadStringFile(InHome(path), text)) {
     error = "cannot read " + path;
     return false;
   }

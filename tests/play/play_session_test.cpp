@@ -210,6 +210,22 @@ TEST(PlaySession, SavedGamesLoadWithTheSameMovesAndBadFilesAreRefused) {
   for (const std::string& path : {first, second, bad}) std::filesystem::remove(path);
 }
 
+TEST(PlaySession, AFileNameFromTheHomeFolderIsFoundThere) {
+  const std::string home = TempPath("home");
+  std::filesystem::create_directory(home);
+  const char* saved = std::getenv("HOME");
+  const std::string was = saved != nullptr ? saved : "";
+  setenv("HOME", home.c_str(), 1);
+  const TRun run = Play({"e4", "save ~/game.pgn", "load ~/game.pgn", "quit"});
+  if (saved != nullptr)
+    setenv("HOME", was.c_str(), 1);
+  else
+    unsetenv("HOME");
+  EXPECT_NE(FileText(home + "/game.pgn").find("1. e4 "), std::string::npos) << run.Output;
+  EXPECT_EQ(run.Output.find("cannot"), std::string::npos) << run.Output;
+  std::filesystem::remove_all(home);
+}
+
 TEST(PlaySession, PgnOptionSavesTheFinishedGameWithItsResult) {
   const std::string pgn = TempPath("finished.pgn");
   const TRun run = Play({"Ra8", "quit"}, {"--pgn", pgn, "--fen", "6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1"});
