@@ -45,16 +45,16 @@ struct TBitPass {
 
   // Writes the counts into the byte counters of the board, a rank at a time.
   void Store(uint8_t* counts) const {
-    const bool high = (c2 | c3 | c4) != 0;
+    // Counts of four come often, of eight hardly ever: each takes its planes only when
+    // some square needs them.
+    const bool four = c2 != 0, eight = (c3 | c4) != 0;
     // Unrolled, every rank's offsets are constants.
 #pragma GCC unroll 8
     for (int32_t y = 0; y < 8; ++y) {
       const int32_t shift = 8 * y;
       uint64_t rank = Spread[(c0 >> shift) & 0xFF] + (Spread[(c1 >> shift) & 0xFF] << 1);
-      if (high) {
-        rank += (Spread[(c2 >> shift) & 0xFF] << 2) + (Spread[(c3 >> shift) & 0xFF] << 3) +
-                (Spread[(c4 >> shift) & 0xFF] << 4);
-      }
+      if (four) rank += Spread[(c2 >> shift) & 0xFF] << 2;
+      if (eight) rank += (Spread[(c3 >> shift) & 0xFF] << 3) + (Spread[(c4 >> shift) & 0xFF] << 4);
       std::memcpy(counts + BitSquare[shift], &rank, sizeof rank);
     }
   }
