@@ -42,8 +42,8 @@ int32_t PieceCounts[2];
 
 inline int32_t Value(int32_t code) { return PieceValue[code < 0 ? -code : code]; }
 
-// a where mask is all ones, b where it is zero.
-inline int32_t Pick(int32_t mask, int32_t a, int32_t b) { return (a & mask) | (b & ~mask); }
+// a where mask is all ones, b where it is zero (one instruction fewer than two masks).
+inline int32_t Pick(int32_t mask, int32_t a, int32_t b) { return b + ((a - b) & mask); }
 
 // The pass's record must stay in registers: every rule is inlined into its walk.
 #define KPX_INLINE [[gnu::always_inline]] inline
@@ -102,7 +102,8 @@ struct TPass {
     const int32_t defenders = theirs[target];
     // Whether the target is attacked follows no pattern a processor could learn, so the
     // choice is made with a mask: the compiler would make a branch of a plain condition.
-    const int32_t attacked = -static_cast<int32_t>(defenders > 0);
+    // All ones when defended: the sign of a negated count, with no flag to materialise.
+    const int32_t attacked = (0 - defenders) >> 31;
     int32_t score;
     if (captured == 0) {
       score = Pick(attacked, guardedQuiet - 2 * defenders, freeQuiet + EdgeDistance[target]);
