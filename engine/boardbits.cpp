@@ -5,11 +5,16 @@
 uint8_t SquareBit[BoardBytes];
 TSquare BitSquare[64];
 TBitboard KnightTargets[64], KingTargets[64];
-TBitboard Rays[8][64];
+TLineMasks LineMasks[64];
+uint8_t RankTargets[64][8];
 uint8_t Beyond[64][64];
 TPawnBits PawnBits[2];
 
 namespace {
+
+// The squares a slider crosses from a square in each of the eight directions up to the
+// edge, from which the line masks are put together.
+TBitboard Rays[8][64];
 
 // The eight directions as file and rank steps, in the order of Rays.
 constexpr int32_t RayX[8] = {1, 0, -1, 1, -1, 0, 1, -1};
@@ -37,6 +42,23 @@ void BuildMasks() {
         const int32_t nx = tx + RayX[i], ny = ty + RayY[i];
         if (OnBoard(nx, ny)) Beyond[b][ty * 8 + tx] = static_cast<uint8_t>(ny * 8 + nx);
       }
+    }
+    LineMasks[b] = {Rays[1][b] | Rays[5][b], Rays[0][b] | Rays[4][b], Rays[2][b] | Rays[6][b],
+                    TBitboard{1} << b};
+  }
+  for (int32_t inner = 0; inner < 64; ++inner) {
+    const int32_t occupied = inner << 1;
+    for (int32_t x = 0; x < 8; ++x) {
+      int32_t targets = 0;
+      for (int32_t tx = x + 1; tx < 8; ++tx) {
+        targets |= 1 << tx;
+        if ((occupied >> tx) & 1) break;
+      }
+      for (int32_t tx = x - 1; tx >= 0; --tx) {
+        targets |= 1 << tx;
+        if ((occupied >> tx) & 1) break;
+      }
+      RankTargets[inner][x] = static_cast<uint8_t>(targets);
     }
   }
 }

@@ -15,10 +15,8 @@ constexpr int32_t NoBit = 64;  // no square: off the board, or no such square
 // The bit of each board square of the current geometry, and the square of each bit.
 extern uint8_t SquareBit[BoardBytes];
 extern TSquare BitSquare[64];
-// Attack masks: a knight's or king's targets, and the squares a slider crosses from a
-// square in each of the eight directions up to the edge (0-3 towards higher bits).
+// Attack masks: a knight's or king's targets.
 extern TBitboard KnightTargets[64], KingTargets[64];
-extern TBitboard Rays[8][64];
 // The square after `to` on the line from `from` through `to`, or NoBit when the line
 // leaves the board there or the two squares share no line.
 extern uint8_t Beyond[64][64];
@@ -50,23 +48,44 @@ inline int32_t BitCount(TBitboard b) {
 }
 
 inline int32_t LowestBit(TBitboard b) { return std::countr_zero(b); }
-inline int32_t HighestBit(TBitboard b) { return 63 - std::countl_zero(b); }
 
-// The squares a bishop-like (directions 0, 2 and their opposites) or rook-like piece on bit
-// `from` attacks: each ray up to and including its first occupied square.
+// Each square's lines through it that cross every rank once (its file and two diagonals),
+// the square itself left out, and its own bit.
+struct TLineMasks {
+  TBitboard file, diagonal, antidiagonal, bit;
+};
+extern TLineMasks LineMasks[64];
+// The squares a rook on file x of a rank attacks along that rank, by the occupancy of the
+// rank's six inner squares (the end squares never block anything beyond them).
+extern uint8_t RankTargets[64][8];
+
+inline TBitboard ByteSwap(TBitboard b) { return __builtin_bswap64(b); }
+
+// The squares a slider attacks along a line that crosses every rank once, up to and
+// including the first occupied square each way. Below the slider the lowest occupied bit
+// above it is found by a subtraction; mirroring the ranks turns the way down into a way
+// up, so the same subtraction finds the other side.
+inline TBitboard LineTargets(TBitboard line, TBitboard bit, TBitboard occupied) {
+  TBitboard forward = occupied & line;
+  TBitboard reverse = ByteSwap(forward);
+  forward -= bit;
+  reverse -= ByteSwap(bit);
+  return (forward ^ ByteSwap(reverse)) & line;
+}
+
+// The squares a bishop-like (the two diagonals) or rook-like piece (its file and rank) on
+// bit `from` attacks: each ray up to and including its first occupied square.
 template <bool Diagonal>
 inline TBitboard SliderTargets(int32_t from, TBitboard occupied) {
-  TBitboard targets = 0;
-#pragma GCC unroll 2
-  for (int32_t d = Diagonal ? 0 : 1; d < 4; d += 2) {
-    // Towards higher bits the first blocker is the lowest; bit 63 stands in for none,
-    // since no ray goes on from it. Towards lower bits bit 0 does the same.
-    const TBitboard up = Rays[d][from];
-    targets |= up & ~Rays[d][LowestBit((up & occupied) | TBitboard{1} << 63)];
-    const TBitboard down = Rays[d + 4][from];
-    targets |= down & ~Rays[d + 4][HighestBit((down & occupied) | 1)];
+  const TLineMasks& masks = LineMasks[from];
+  if constexpr (Diagonal) {
+    return LineTargets(masks.diagonal, masks.bit, occupied) |
+           LineTargets(masks.antidiagonal, masks.bit, occupied);
+  } else {
+    const int32_t shift = from & ~7;
+    const TBitboard rank = RankTargets[(occupied >> (shift + 1)) & 63][from & 7];
+    return LineTargets(masks.file, masks.bit, occupied) | rank << shift;
   }
-  return targets;
 }
 
 // b moved by dx files (-1, 0 or 1) and dy ranks; what leaves the board is dropped.
