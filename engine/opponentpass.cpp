@@ -19,10 +19,9 @@ constexpr std::array<uint64_t, 256> Spread = [] {
 struct TBitPass {
   const TPiece* board = CurPos.Board;
   int32_t sign;
-  TBitboard own, enemy, empty;
+  TBitboard own, enemy, empty, enemyKings;
+  TBitboard reach = 0;  // every square a piece of the side could capture on
   int32_t sum = 0;
-  bool capture = false;
-  bool kingCapture = false;
   uint8_t promotion = 0;
   // The attack counts as bit planes: bit j of a square's count lies in plane j. A square
   // has at most 16 attackers of one side (one along each of the eight lines, the square
@@ -31,9 +30,9 @@ struct TBitPass {
   // loop on a branch no processor can learn.
   TBitboard c0 = 0, c1 = 0, c2 = 0, c3 = 0, c4 = 0;
 
-  TBitPass(int32_t side, const TBitboard occupied[2])
+  TBitPass(int32_t side, const TBitboard occupied[2], TBitboard kings)
       : sign(side == 0 ? 1 : -1), own(occupied[side]), enemy(occupied[side ^ 1]),
-        empty(~(occupied[0] | occupied[1])) {}
+        empty(~(occupied[0] | occupied[1])), enemyKings(kings) {}
 
   // One more attack on each square of targets, without a branch.
   void Count(TBitboard t) {
@@ -61,18 +60,15 @@ struct TBitPass {
   }
 
   // The enemy pieces among targets are captures, each worth its style value as a threat
-  // when scored; returns those that are kings.
+  // when scored; returns those that are kings. Whether there is a capture at all is
+  // told once, from the reach of all the pieces.
   TBitboard Captures(TBitboard targets, bool scored) {
-    TBitboard kings = 0;
-    for (TBitboard hits = targets & enemy; hits != 0; hits &= hits - 1) {
-      const int32_t b = LowestBit(hits);
-      const int32_t code = board[BitSquare[b]] * -sign;
-      capture = true;
-      if (scored) sum += StylePieceValue[code];
-      if (code == King) kings |= TBitboard{1} << b;
+    reach |= targets;
+    if (scored) {
+      for (TBitboard hits = targets & enemy; hits != 0; hits &= hits - 1)
+        sum += StylePieceValue[board[BitSquare[LowestBit(hits)]] * -sign];
     }
-    if (kings != 0) kingCapture = true;
-    return kings;
+    return targets & enemyKings;
   }
 
   void Pawns(const TPawnBits& pawn, TBitboard pawns) {
@@ -128,7 +124,7 @@ struct TBitPass {
 
 int16_t OpponentPassBits(int32_t side, const TBitboard (&pieces)[16]) {
   const TBitboard occupied[2] = {pieces[0], pieces[8]};
-  TBitPass pass(side, occupied);
+  TBitPass pass(side, occupied, pieces[8 * (side ^ 1) + King]);
   const TBitboard* kinds = pieces + 8 * side;
   if (CurPos.CastleRight[side][0] != 0) pass.sum += ShortCastleBonus;
   if (CurPos.CastleRight[side][1] != 0) pass.sum += LongCastleBonus;
@@ -152,8 +148,8 @@ int16_t OpponentPassBits(int32_t side, const TBitboard (&pieces)[16]) {
   for (TBitboard b = kinds[King]; b != 0; b &= b - 1) pass.KingAt(LowestBit(b));
 
   pass.Store(AttackCount[side]);
-  if (pass.capture) CaptureFound[side] = CaptureRule;
-  if (pass.kingCapture && GameOpt.NonRoyalKing == 0) KingAttacked[side ^ 1] = 1;
+  if ((pass.reach & pass.enemy) != 0) CaptureFound[side] = CaptureRule;
+  if ((pass.reach & pass.enemyKings) != 0 && GameOpt.NonRoyalKing == 0) KingAttacked[side ^ 1] = 1;
   PromotionFlag[side] = pass.promotion;
   const TBitboard kings = kinds[King];
   KingSquare[side] = kings != 0 && (kings & (kings - 1)) == 0 ? BitSquare[LowestBit(kings)] : 0;
