@@ -204,6 +204,10 @@ void ParseMove(const std::string& text) {
   move.Kind = SpecialKind(move);
   CurMove = &move;
   MakeMove();
+  // The move is made as the board says, legal or not: a piece onto its own square leaves
+  // the square empty, and one from an empty square moves nothing. The piece sets follow
+  // MakeMove only for moves of the board's own pieces, so they are read from the board.
+  ComputePieceSets(CurPos);
   SwitchSide();
   RecordPosition(CurPos);
   CurMove = nullptr;

@@ -2,6 +2,7 @@
 // from many positions, and "go"/"stop" at random moments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <sstream>
@@ -213,6 +214,32 @@ TEST(SearchResults, AHalfMoveClockAtTheTopOfItsRangeStillSearches) {
   Start(engine);
   const Output lines = Search(engine, position, "go depth 3");
   EXPECT_TRUE(IsLegal(position, BestMove(lines))) << (lines.empty() ? "" : lines.back());
+}
+
+TEST(SearchResults, AMoveListMovesWhatTheBoardHoldsAndSearchesThatBoard) {
+  // The moves after "position" are played as the board says, legal or not; the search
+  // must then see the board they leave, as it sees the same board given as a text.
+  struct TCase { const char* Moves; const char* Fen; };
+  const TCase cases[] = {
+      // A rook "moved" onto its own square leaves it empty.
+      {"position startpos moves h1h1 a7a6 h2h4 a6a5 h4h5 a5a4",
+       "position fen rnbqkbnr/1ppppppp/8/7P/p7/8/PPPPPPP1/RNBQKBN1 w Qkq - 0 4"},
+      // A move from an empty square moves nothing.
+      {"position startpos moves e2e4 e7e5 d4d5 b8c6",
+       "position fen r1bqkbnr/pppp1ppp/2n5/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 3"},
+  };
+  const auto scoreAndLine = [](const Output& lines) {
+    const Output pv = PrincipalLines(lines);
+    const std::string last = pv.empty() ? "" : pv.back();
+    return last.substr(std::min(last.size(), last.find(" score "))) + " | " + BestMove(lines);
+  };
+  EngineProcess engine;
+  Start(engine);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Moves);
+    const std::string played = scoreAndLine(Search(engine, c.Moves, "go depth 4"));
+    EXPECT_EQ(played, scoreAndLine(Search(engine, c.Fen, "go depth 4")));
+  }
 }
 
 TEST(SearchResults, TheTableKeepsTheSearchesChoice) {
