@@ -308,7 +308,7 @@ struct TPass {
           set &= set - 1;
         } else {
           bit = 63 - std::countl_zero(set);
-          set ^= uint64_t{1} << bit;
+          set &= ~(uint64_t{1} << bit);  // one bit-reset instruction
         }
         origin = SquareList[bit];
         sum += PieceRule(board[origin] * sign);
