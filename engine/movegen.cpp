@@ -45,6 +45,18 @@ inline int32_t Value(int32_t code) { return PieceValue[code < 0 ? -code : code];
 // a where mask is all ones, b where it is zero (one instruction fewer than two masks).
 inline int32_t Pick(int32_t mask, int32_t a, int32_t b) { return b + ((a - b) & mask); }
 
+// a where count is not zero, else b. On x86-64 a conditional move does it in two
+// instructions where the masks take five; the compiler would make a branch of the plain
+// condition instead.
+inline int32_t PickIfAny(int32_t count, int32_t a, int32_t b) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+  asm("testl %1, %1\n\tcmovnel %2, %0" : "+r"(b) : "r"(count), "r"(a) : "cc");
+  return b;
+#else
+  return Pick(-static_cast<int32_t>(count != 0), a, b);
+#endif
+}
+
 // The pass's record must stay in registers: every rule is inlined into its walk.
 #define KPX_INLINE [[gnu::always_inline]] inline
 
@@ -101,13 +113,13 @@ struct TPass {
   KPX_INLINE void Record(int32_t target, TPiece captured, uint8_t kind) {
     const int32_t defenders = theirs[target];
     // Whether the target is attacked follows no pattern a processor could learn, so the
-    // choice is made with a mask: the compiler would make a branch of a plain condition.
-    // All ones when defended: the sign of a negated count, with no flag to materialise.
-    const int32_t attacked = (0 - defenders) >> 31;
+    // choice is made without a branch.
     int32_t score;
     if (captured == 0) {
-      score = Pick(attacked, guardedQuiet - 2 * defenders, freeQuiet + EdgeDistance[target]);
+      score = PickIfAny(defenders, guardedQuiet - 2 * defenders, freeQuiet + EdgeDistance[target]);
     } else {
+      // All ones when defended: the sign of a negated count, with no flag to materialise.
+      const int32_t attacked = (0 - defenders) >> 31;
       const int32_t victim = Value(captured);
       score = Pick(attacked, 128 + (victim - moverValue) / 32, 128 + victim / 32);
     }
