@@ -14,7 +14,8 @@ extern std::mutex CommandLock;
 // it. Read and written under CommandLock only.
 extern bool StopReceived;
 
-// Keeps a command that would change what the running search reads. Caller holds CommandLock.
+// Keeps a command for after the running search: one that would change what the search
+// reads, or any command that follows a "stop". Caller holds CommandLock.
 void DeferCommand(const std::string& line);
 // Carries out the kept commands in arrival order (after "quit" they are dropped).
 // Caller holds CommandLock, with GoMode back at 0.

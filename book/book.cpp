@@ -62,6 +62,8 @@ void LoadBook() {
                " positions with transpositions");
     ReadBookNames(ProgramDir + "ECO" + platform::PathSeparator + "ECONames.txt");
   } else {
+    // A read that failed part way must not leave half a book to play from.
+    std::fill_n(BookTable, BookSlots, TBookEntry{});
     // The error text holds the path and the message on two lines; a report is one line.
     std::string message = FileErrorText;
     ReplaceAll(message, "\n", " ");
