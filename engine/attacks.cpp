@@ -12,11 +12,11 @@ bool AttackedByPieceBits(int32_t sq, int32_t by) {
   const TBitboard* own = CurPos.PieceSets + 8 * by;
   const int32_t b = SquareBit[sq];
   const TBitboard square = TBitboard{1} << b;
-  // The pawns that could capture on sq stand one capture step before it.
+  // Where the side's pawns capture.
   const TPawnBits& pawn = PawnBits[by];
-  const TBitboard pawns = ShiftBits(square, -pawn.captureX[0], -pawn.captureY[0]) |
-                          ShiftBits(square, -pawn.captureX[1], -pawn.captureY[1]);
-  if ((pawns & own[Pawn]) != 0 || (KnightTargets[b] & own[Knight]) != 0) return true;
+  const TBitboard pawnTargets =
+      StepBits(own[Pawn], pawn.capture[0]) | StepBits(own[Pawn], pawn.capture[1]);
+  if ((pawnTargets & square) != 0 || (KnightTargets[b] & own[Knight]) != 0) return true;
   const TBitboard occupied = CurPos.PieceSets[0] | CurPos.PieceSets[8];
   if ((SliderTargets<true>(b, occupied) & (own[Bishop] | own[Queen])) != 0) return true;
   return (SliderTargets<false>(b, occupied) & (own[Rook] | own[Queen])) != 0;

@@ -78,13 +78,23 @@ TBitboard SquareRange(int32_t first, int32_t last) {
   return range;
 }
 
+TBitStep SetStep(int32_t dx, int32_t dy) {
+  TBitStep step{0, dy * 8 + dx};
+  for (int32_t b = 0; b < 64; ++b)
+    if (OnBoard(b % 8 + dx, b / 8 + dy)) step.from |= TBitboard{1} << b;
+  return step;
+}
+
 void BuildPawnBits(int32_t side) {
   const int16_t* dir = SideTables[side];
   TPawnBits& pawn = PawnBits[side];
-  int32_t dx = 0;
-  StepOf(dir[stCaptureL], pawn.captureX[0], pawn.captureY[0]);
-  StepOf(dir[stCaptureR], pawn.captureX[1], pawn.captureY[1]);
-  StepOf(dir[stForward], dx, pawn.forwardY);
+  int32_t dx = 0, dy = 0;
+  StepOf(dir[stCaptureL], dx, dy);
+  pawn.capture[0] = SetStep(dx, dy);
+  StepOf(dir[stCaptureR], dx, dy);
+  pawn.capture[1] = SetStep(dx, dy);
+  StepOf(dir[stForward], dx, dy);
+  pawn.forward = SetStep(0, dy);
   pawn.promotion = GameOpt.PromotionAllowed != 0
                        ? SquareRange(dir[stPromotionFirst], dir[stPromotionLast]) : 0;
   pawn.doubleStep = SquareRange(dir[stDoubleStepFirst], dir[stDoubleStepLast]);

@@ -21,11 +21,17 @@ extern TBitboard KnightTargets[64], KingTargets[64];
 // leaves the board there or the two squares share no line.
 extern uint8_t Beyond[64][64];
 
-// Each side's pawn moves: the file and rank steps of its two captures and the rank step
-// forward, its promotion rank and the squares from which a first step may go on.
+// A step of dx files and dy ranks for a whole set: the squares it leaves the board from,
+// left out first, and the bit distance, by which a rotation then moves the rest.
+struct TBitStep {
+  TBitboard from;
+  int32_t shift;
+};
+
+// Each side's pawn moves: its two captures and its step forward, its promotion rank and
+// the squares from which a first step may go on.
 struct TPawnBits {
-  int32_t captureX[2], captureY[2];
-  int32_t forwardY;
+  TBitStep capture[2], forward;
   TBitboard promotion, doubleStep;
 };
 extern TPawnBits PawnBits[2];
@@ -88,11 +94,7 @@ inline TBitboard SliderTargets(int32_t from, TBitboard occupied) {
   }
 }
 
-// b moved by dx files (-1, 0 or 1) and dy ranks; what leaves the board is dropped.
-inline TBitboard ShiftBits(TBitboard b, int32_t dx, int32_t dy) {
-  constexpr TBitboard FileA = 0x0101010101010101;
-  if (dx > 0) b &= ~(FileA << 7);
-  if (dx < 0) b &= ~FileA;
-  const int32_t shift = dy * 8 + dx;
-  return shift >= 0 ? b << shift : b >> -shift;
+// b moved by a set step; what leaves the board is dropped. No branch on the direction.
+inline TBitboard StepBits(TBitboard b, const TBitStep& step) {
+  return std::rotl(b & step.from, step.shift);
 }

@@ -75,17 +75,17 @@ struct TBitPass {
     sum += PieceValue[Pawn] * BitCount(pawns);
 #pragma GCC unroll 2
     for (int32_t i = 0; i < 2; ++i) {
-      const TBitboard targets = ShiftBits(pawns, pawn.captureX[i], pawn.captureY[i]);
+      const TBitboard targets = StepBits(pawns, pawn.capture[i]);
       Count(targets);
       if ((targets & enemy & pawn.promotion) != 0) promotion = PromotionBit;
       Captures(targets, true);
     }
     // Steps forward attack nothing; a step onto the last rank is worth two pawns.
-    const TBitboard steps = ShiftBits(pawns, 0, pawn.forwardY) & empty;
+    const TBitboard steps = StepBits(pawns, pawn.forward) & empty;
     const TBitboard promoting = steps & pawn.promotion;
     if (promoting != 0) promotion = PromotionBit;
     const TBitboard plain = steps & ~pawn.promotion;
-    const TBitboard doubles = ShiftBits(plain & pawn.doubleStep, 0, pawn.forwardY) & empty;
+    const TBitboard doubles = StepBits(plain & pawn.doubleStep, pawn.forward) & empty;
     // Single and double steps end on different ranks, so one count takes both.
     sum += StyleWeight[Pawn] * BitCount(plain | doubles);
     if (promoting != 0) sum += 2 * PieceValue[Pawn] * BitCount(promoting);
