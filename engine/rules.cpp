@@ -76,6 +76,18 @@ void TakeBack(const TUndo& undo) {
   std::memcpy(CurPos.CastleRight, undo.CastleRight, sizeof undo.CastleRight);
 }
 
+// Makes the move for `side` (its sole king on `king`, or 0) and answers whether it left
+// that king capturable: with one king a look from the king's square, otherwise (no king,
+// or several in a position text) a test generation. The move stays made.
+bool MakeAndTestKing(TMove* move, int32_t side, int32_t king) {
+  CurMove = move;
+  MakeMove();
+  CurPos.EpSquare = 0;
+  const TPiece ownKing = side == 0 ? King : TPiece(-King);
+  const int32_t kingSquare = move->Piece == ownKing ? move->ToSq : king;
+  return king != 0 ? Attacked(kingSquare, side ^ 1) : ExposesKingByGeneration(side);
+}
+
 }  // namespace
 
 void ResetRepetitions(TPosition& pos) {
@@ -101,13 +113,7 @@ bool IsLegalMove(TMove* move) {
   const int32_t side = CurPos.SideToMove;
   if (KingAttacked[side] != 0 && IsCastling(*move)) return false;
   const TUndo undo = SaveUndo();
-  const int32_t king = SoleKing(side);
-  const TPiece ownKing = side == 0 ? King : TPiece(-King);
-  CurMove = move;
-  MakeMove();
-  CurPos.EpSquare = 0;
-  const int32_t kingSquare = move->Piece == ownKing ? move->ToSq : king;
-  const bool exposed = king != 0 ? Attacked(kingSquare, side ^ 1) : ExposesKingByGeneration(side);
+  const bool exposed = MakeAndTestKing(move, side, SoleKing(side));
   TakeBack(undo);
   return !exposed;
 }
@@ -118,10 +124,7 @@ void FilterLegalMoves(bool extras) {
   const uint8_t inCheck = KingAttacked[side];
   const bool withBook = extras && BookTable != nullptr;
   const int32_t count = NumMoves;
-  // With one king the test is a look from the king's square; otherwise (no king, or
-  // several in a position text) a test generation answers.
   const int32_t king = SoleKing(side);
-  const TPiece ownKing = side == 0 ? King : TPiece(-King);
   TMove* write = MoveTop;
   int32_t kept = 0;
   int32_t lastTested = -1;
@@ -130,14 +133,9 @@ void FilterLegalMoves(bool extras) {
     TMove* move = MoveTop + index;
     // Castling out of check is illegal, and the generator only checked the squares.
     if (inCheck && IsCastling(*move)) continue;
-    CurMove = move;
-    MakeMove();
-    CurPos.EpSquare = 0;
     lastTested = index;
     lastMove = *move;
-    const int32_t kingSquare = move->Piece == ownKing ? move->ToSq : king;
-    const bool exposed = king != 0 ? Attacked(kingSquare, side ^ 1) : ExposesKingByGeneration(side);
-    if (exposed) {
+    if (MakeAndTestKing(move, side, king)) {
       TakeBack(undo);
       continue;
     }
