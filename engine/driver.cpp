@@ -200,8 +200,7 @@ int64_t ForecastIteration() {
   return SearchTime + std::max(RoundDiv64((last + 100) * (last + 100), previous + 100), last);
 }
 
-bool LimitReached() {
-  if (IterDepth <= 1 || HardLimit == Unlimited) return false;  // the first iteration always ends
+bool HardLimitPassed() {
   if (GoverningControl().ByNodes) return Nodes >= HardLimit;
   return int64_t{SearchTime} >= HardLimit;
 }

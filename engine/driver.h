@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/position.h"
+#include "engine/timecontrol.h"
 
 constexpr int32_t MaxRootMoves = 512;
 constexpr int32_t MoveStackBytes = 49152;
@@ -87,7 +88,13 @@ void PrepareRootMoves(bool extras);
 void RunSearch();
 void IterationCheck(int32_t mode);
 int64_t ForecastIteration();
-bool LimitReached();
+// Whether the hard limit of nodes or time has passed.
+bool HardLimitPassed();
+// Whether the search must stop for its hard limit; the first iteration always ends. The
+// search asks at every move, and mostly there is no such limit.
+inline bool LimitReached() {
+  return IterDepth > 1 && HardLimit != Unlimited && HardLimitPassed();
+}
 void PollClock();
 void AppendLine(uint8_t bound);
 void ResetStatus();

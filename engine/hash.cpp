@@ -99,8 +99,7 @@ void ClearHash() {
   InfoString("Hash cleared at " + MsToStr(platform::TickCount() - t0, tdSeconds));
 }
 
-bool ProbeHash(int32_t ply, int32_t remDepth, int16_t& score, uint8_t& depth, uint16_t& move) {
-  if (HashEntries == 0) return false;
+bool ProbeTable(int32_t ply, int32_t remDepth, int16_t& score, uint8_t& depth, uint16_t& move) {
   const THashEntry& e = EntryOf(CurPos);
   if (e.Kind != HashResult || e.Check != CurPos.HashHi || e.Depth < remDepth / 256) return false;
   // From side 0's view to that of the child's side to move.

@@ -48,7 +48,12 @@ void ClearHash();
 // At a node of ply `ply` with remaining depth remDepth (1/256 ply), for CurPos
 // after a move: true when an entry at least as deep settles the child; then score
 // (child's view, mate-adjusted), depth and move are filled.
-bool ProbeHash(int32_t ply, int32_t remDepth, int16_t& score, uint8_t& depth, uint16_t& move);
+bool ProbeTable(int32_t ply, int32_t remDepth, int16_t& score, uint8_t& depth, uint16_t& move);
+// Without a table nothing is probed; the search asks at every move.
+inline bool ProbeHash(int32_t ply, int32_t remDepth, int16_t& score, uint8_t& depth,
+                      uint16_t& move) {
+  return HashEntries != 0 && ProbeTable(ply, remDepth, score, depth, move);
+}
 // Stores a result for CurPos's key at the node of ply SearchPly, unless that node's
 // result so far is a repetition in the line or a move-count draw, or the entry
 // holds a deeper result. score is from the view of the side that moves at the node.

@@ -75,13 +75,6 @@ int32_t PieceFromLetter(const std::string& letter) {
   return 0;
 }
 
-void SwitchSide() {
-  CurPos.SideToMove ^= 1;
-  std::memcpy(SideTable, SideTables[CurPos.SideToMove], sizeof(TSideTable));
-  CurPos.HashLo ^= SideKey.Lo;
-  CurPos.HashHi ^= SideKey.Hi;
-}
-
 void CopyPosition(const TPosition& src, TPosition& dst) {
   if (&dst == &CurPos && src.SideToMove != CurPos.SideToMove) SwitchSide();
   std::memcpy(dst.Board + FirstSquare, src.Board + FirstSquare, LastSquare - FirstSquare + 1);

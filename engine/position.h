@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 // ---- Game kinds ----------------------------------------------------------------
@@ -144,7 +145,12 @@ int32_t SquareFromText(const std::string& text);
 // The chess piece code whose letter is exactly this text (upper case only), else 0.
 int32_t PieceFromLetter(const std::string& letter);
 // Passes the turn in CurPos: side, side key and SideTable.
-void SwitchSide();
+inline void SwitchSide() {
+  CurPos.SideToMove ^= 1;
+  std::memcpy(SideTable, SideTables[CurPos.SideToMove], sizeof(TSideTable));
+  CurPos.HashLo ^= SideKey.Lo;
+  CurPos.HashHi ^= SideKey.Hi;
+}
 // Copies the board squares and every field after the board. Into CurPos it switches the
 // side first when needed, so that SideTable follows the copied side.
 void CopyPosition(const TPosition& src, TPosition& dst);

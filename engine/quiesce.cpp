@@ -66,21 +66,10 @@ int32_t MaterialDraw(const TPosition& pos, int16_t sideScore, int16_t oppScore) 
   return sideScore < 750 && oppScore < 750 ? 2 : 1;
 }
 
-uint8_t QuiescenceThreshold(int32_t remDepth) {
-  if (remDepth > 0) return 0;
-  return static_cast<uint8_t>(std::min(255, 130 - remDepth / 64));
-}
-
-bool FutilityCut(int32_t ply, bool childInCheck) {
-  // No margin: the child's own evaluation must already fall short of alpha.
-  return OptionValue(opFutilityPruning) != 0 && RemDepth[ply] <= 256 && !childInCheck &&
-         -StaticEval < Alpha[ply];
-}
-
-bool SelectiveCut(int32_t ply) {
+bool FarFromRootBound(int32_t ply) {
   const int32_t selectivity = OptionValue(opSelectivity);
   const int32_t depth = RemDepth[ply + 1];
-  if (HasCapture != 0 || NumMoves <= 1 || selectivity == 0 || depth > selectivity) return false;
+  if (HasCapture != 0 || NumMoves <= 1 || depth > selectivity) return false;
   if (IterDepth <= 1 && MoveIndex[1] <= 0) return false;  // the very first root move
   const int32_t a = Alpha[1];
   if (std::abs(a) >= MateThreshold) return false;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/movegen.h"
+#include "engine/options.h"
 #include "engine/position.h"
 #include "engine/search.h"
 
@@ -25,13 +27,25 @@ int32_t MaterialDraw(const TPosition& pos, int16_t sideScore, int16_t oppScore);
 
 // The least generator score a move needs at the child of a node with this remaining
 // depth: 0 above the horizon, 130 at it, 4 more for each ply below it, at most 255.
-uint8_t QuiescenceThreshold(int32_t remDepth);
+inline uint8_t QuiescenceThreshold(int32_t remDepth) {
+  if (remDepth > 0) return 0;
+  return static_cast<uint8_t>(std::min(255, 130 - remDepth / 64));
+}
 // With "Futility Pruning" on: a child not in check, with at most one ply left, whose
 // evaluation from the node's view is below the node's alpha, is scored by it.
-bool FutilityCut(int32_t ply, bool childInCheck);
+inline bool FutilityCut(int32_t ply, bool childInCheck) {
+  // No margin: the child's own evaluation must already fall short of alpha.
+  return OptionValue(opFutilityPruning) != 0 && RemDepth[ply] <= 256 && !childInCheck &&
+         -StaticEval < Alpha[ply];
+}
+// Whether a quiet child's evaluation lies far from the root's bound, measured by its
+// remaining depth and "Selectivity".
+bool FarFromRootBound(int32_t ply);
 // With "Selectivity" above 0: a quiet child whose evaluation lies far from the root's
-// bound, measured by its remaining depth, is scored by it.
-bool SelectiveCut(int32_t ply);
+// bound is scored by it.
+inline bool SelectiveCut(int32_t ply) {
+  return OptionValue(opSelectivity) != 0 && FarFromRootBound(ply);
+}
 // 0 when the half-move clock tells how far back the line can repeat a position: in
 // chess without drops a capture or a pawn move can never be taken back, and from a root
 // clock that is not negative the clock cannot wrap within a line. Otherwise the top bit,
