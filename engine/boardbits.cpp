@@ -116,3 +116,15 @@ void PrepareBoardBits() {
   BuildPawnBits(0);
   BuildPawnBits(1);
 }
+
+bool CpuHasPopcount() {
+#if KPX_POPCOUNT_CHOICE
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("popcnt") != 0;
+  }();
+  return has;
+#else
+  return false;
+#endif
+}

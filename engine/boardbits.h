@@ -41,17 +41,37 @@ inline bool BoardFitsBits() { return MaxX == 7 && MaxY == 7; }
 // Builds the tables above for a new game's geometry and side tables (when 8 x 8).
 void PrepareBoardBits();
 
-inline int32_t BitCount(TBitboard b) {
+// The processor's population count, where the build may not assume it: code compiled for
+// a processor with the instruction (see CpuHasPopcount) counts with it, everything else by
+// halving. Instruction is true only inside code compiled for that processor.
+template <bool Instruction = false>
+[[gnu::always_inline]] inline int32_t BitCount(TBitboard b) {
 #if defined(__POPCNT__)
   return std::popcount(b);
 #else
-  // Without the processor's instruction the library's count is a call; this is not.
-  b -= (b >> 1) & 0x5555555555555555;
-  b = (b & 0x3333333333333333) + ((b >> 2) & 0x3333333333333333);
-  b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0F;
-  return static_cast<int32_t>((b * 0x0101010101010101) >> 56);
+  if constexpr (Instruction) {
+    return __builtin_popcountll(b);
+  } else {
+    // Without the processor's instruction the library's count is a call; this is not.
+    b -= (b >> 1) & 0x5555555555555555;
+    b = (b & 0x3333333333333333) + ((b >> 2) & 0x3333333333333333);
+    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<int32_t>((b * 0x0101010101010101) >> 56);
+  }
 #endif
 }
+
+// Whether code may be compiled for the popcount instruction and chosen at run time: x86
+// builds that do not assume the instruction anyway.
+#if !defined(__POPCNT__) && (defined(__x86_64__) || defined(__i386__)) && \
+    (defined(__GNUC__) || defined(__clang__))
+#define KPX_POPCOUNT_CHOICE 1
+#else
+#define KPX_POPCOUNT_CHOICE 0
+#endif
+
+// Whether this processor has the population count instruction (asked once).
+bool CpuHasPopcount();
 
 inline int32_t LowestBit(TBitboard b) { return std::countr_zero(b); }
 
