@@ -10,6 +10,7 @@
 #include "engine/hash.h"
 #include "engine/movegen.h"
 #include "engine/options.h"
+#include "engine/quiesce.h"
 #include "engine/rules.h"
 #include "engine/report.h"
 #include "engine/search.h"
@@ -83,6 +84,7 @@ void PrepareSearch() {
   IterDepth = 0;
   MultiPVCount = OptionValue(opMultiPV);
   CopyPosition(CurPos, RootPos);
+  PrepareLineRepetition(RootPos);
   Lines.resize(1);
   LineCount = 1;
   ResetLine(Lines[0]);

@@ -125,6 +125,8 @@ struct THashKey { uint32_t Lo, Hi; };
 extern THashKey PieceKey[2 * MaxPieceCode + 1][BoardBytes];  // [code + PieceCodeOffset][sq]
 extern THashKey SideKey, EpKey;
 extern THashKey CastleKey[2][2];
+// The two halves of a key as one word, for comparing keys at once.
+inline uint64_t KeyBits(uint32_t lo, uint32_t hi) { return uint64_t{hi} << 32 | lo; }
 
 // ---- Global position state ----------------------------------------------------
 extern TPosition CurPos, StartPos, FenPos, GamePos;

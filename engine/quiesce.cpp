@@ -11,6 +11,7 @@
 
 uint32_t DrawSignatures[32];
 bool LineRepetitionOn = false;
+uint32_t LineClockMask = 0x80000000u;
 
 namespace {
 
@@ -94,13 +95,7 @@ bool SelectiveCut(int32_t ply) {
   return std::abs(c - e) > std::abs(c) + 256 * depth + (behind ? 512 : 256);
 }
 
-bool LineRepetition(int32_t ply) {
-  // A node saves its key after its side switch, so the saved key holds the other side to
-  // move; taking the side key out again compares positions with the same side to move,
-  // which is what a repetition is.
-  const uint32_t lo = CurPos.HashLo ^ SideKey.Lo, hi = CurPos.HashHi ^ SideKey.Hi;
-  for (int32_t i = 1; i < ply; ++i) {
-    if (KeyHistory[i].Lo == lo && KeyHistory[i].Hi == hi) return true;
-  }
-  return false;
+void PrepareLineRepetition(const TPosition& root) {
+  const bool bound = GameKind == gkChess && GameOpt.DropsAllowed == 0 && root.HalfMoveClock >= 0;
+  LineClockMask = bound ? 0 : 0x80000000u;
 }

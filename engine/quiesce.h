@@ -2,9 +2,11 @@
 // it recognises, with the drawn-material signatures.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/position.h"
+#include "engine/search.h"
 
 extern uint32_t DrawSignatures[32];
 extern bool LineRepetitionOn;
@@ -30,5 +32,29 @@ bool FutilityCut(int32_t ply, bool childInCheck);
 // With "Selectivity" above 0: a quiet child whose evaluation lies far from the root's
 // bound, measured by its remaining depth, is scored by it.
 bool SelectiveCut(int32_t ply);
+// 0 when the half-move clock tells how far back the line can repeat a position: in
+// chess without drops a capture or a pawn move can never be taken back, and from a root
+// clock that is not negative the clock cannot wrap within a line. Otherwise the top bit,
+// which makes every clock reach back to the root.
+extern uint32_t LineClockMask;
+// Sets LineClockMask for a search from root.
+void PrepareLineRepetition(const TPosition& root);
+
 // Whether the key of the child equals a key the line's nodes 1 to p - 1 saved at entry.
-bool LineRepetition(int32_t ply);
+// Each node saves its key after its side switch, so that saved key holds the other side
+// to move; taking the side key out of the child's compares positions with the same side
+// to move, which is what a repetition is. The side alternates from ply to ply, so only
+// every second node can hold the child's position, and none before the last move that
+// cannot be taken back: the child stands at ply + 1, as many plies after it as the clock
+// counts.
+inline bool LineRepetition(int32_t ply) {
+  const uint32_t since = uint32_t(CurPos.HalfMoveClock) | LineClockMask;
+  const int32_t first = ply + 1 - int32_t(std::min(since, uint32_t(ply)));
+  int32_t i = ply - 1;
+  if (i < first) return false;
+  const uint64_t key = KeyBits(CurPos.HashLo, CurPos.HashHi) ^ KeyBits(SideKey.Lo, SideKey.Hi);
+  for (; i >= first; i -= 2) {
+    if (KeyBits(KeyHistory[i].Lo, KeyHistory[i].Hi) == key) return true;
+  }
+  return false;
+}

@@ -104,7 +104,7 @@ void RecordPosition(const TPosition& pos) {
   ++entry.Count;
 }
 
-int32_t RepetitionCount() {
+int32_t ChainRepetitionCount() {
   const int32_t slot = FindSlot(CurPos);
   return slot < 0 ? 0 : RepTable[slot].Count;
 }

@@ -16,8 +16,14 @@ void ResetRepetitions(TPosition& pos);
 // Counts one more occurrence of pos (by its current key). Positions are told apart by
 // HashHi along their chain. Once every slot holds another position, pos is not recorded.
 void RecordPosition(const TPosition& pos);
-// How often CurPos occurred in the game (0 if it never did).
-int32_t RepetitionCount();
+// RepetitionCount along the probe chain of CurPos.
+int32_t ChainRepetitionCount();
+// How often CurPos occurred in the game (0 if it never did). The search asks at every
+// move, and the chain's first slot is mostly free.
+inline int32_t RepetitionCount() {
+  if (RepTable[CurPos.HashLo & (RepSlots - 1)].Count == 0) return 0;
+  return ChainRepetitionCount();
+}
 // Whether a move of the list just generated for CurPos is legal: no castling out of
 // check, and the mover's king not left capturable. CurPos is left as it was and
 // CurMove at the move; without a sole king the test generation overwrites the

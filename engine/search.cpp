@@ -145,25 +145,24 @@ void SelectMove(TNode& node) {
     MovePos[1] = RootOrder[index];
   } else {
     MovePos[p] = index < 0 ? NullMovePos : index;
-    // The node's list is reserved before the first move; the null move's child needs
-    // the room above it too, since its moves are generated.
-    if (index <= 0) MoveTop = node.listBase + MoveCount[p];
   }
   node.move = index < 0 ? nullptr : node.listBase + MovePos[p];
   CurMove = node.move;
 }
 
-// Whether the loop passes over the move at the node's loop position as below the
-// quiescence threshold. RealChild's first step would skip it too, but only after the
-// steps of choosing it, which nothing reads for a skipped move. Plies 1 and 2 report
-// every move first, so they take those steps. The first list position still reserves
-// the node's list for the children's moves.
-bool BelowThreshold(const TNode& node) {
+// Moves the node's loop position past the moves below its quiescence threshold.
+// RealChild's first step would skip them too, but only after the steps of choosing
+// them, which nothing reads for a skipped move. Plies 1 and 2 report every move first,
+// so they take those steps; the null move is never skipped.
+void SkipBelowThreshold(const TNode& node) {
   const int32_t p = node.ply;
-  const int32_t index = MoveIndex[p];
-  if (p <= 2 || index < 0 || node.listBase[index].Score >= QThreshold[p]) return false;
-  if (index == 0) MoveTop = node.listBase + MoveCount[p];
-  return true;
+  int32_t index = MoveIndex[p];
+  if (p <= 2 || index < 0) return;
+  const uint8_t threshold = QThreshold[p];
+  const int32_t count = MoveCount[p];
+  const TMove* list = node.listBase;
+  while (index < count && list[index].Score < threshold) ++index;
+  MoveIndex[p] = index;
 }
 
 // The status and currmove reports of plies 1 and 2. False: skip this root move.
@@ -627,11 +626,11 @@ void SearchNode() {
   const int32_t p = node.ply;
   PollClock();
   if (StopCode == 0) {
-    // The poll may print the current line, which generates moves at MoveTop: the
-    // node's list stayed reserved until now.
-    if (p >= 2) MoveTop = node.listBase;
-    for (; MoveIndex[p] < MoveCount[p]; ++MoveIndex[p]) {
-      if (BelowThreshold(node)) continue;
+    // The node's list stays reserved above MoveTop for its whole loop: the poll may
+    // print the current line, and the children generate their moves there.
+    for (;; ++MoveIndex[p]) {
+      SkipBelowThreshold(node);
+      if (MoveIndex[p] >= MoveCount[p]) break;
       if (!SearchMove(node) || node.cutoff) break;
     }
     if (StopCode == 0 && !node.cutoff) {

@@ -286,6 +286,32 @@ TEST_F(Search, QuiescenceThresholdRisesFourPerPlyBelowTheHorizon) {
   }
 }
 
+// The child of the node at ply 8 stands at ply 9: the nodes at plies 7, 5, 3 and 1 have
+// its side to move, and the clock tells how many plies back its last capture or pawn
+// move was. A root clock that is negative, or a game with drops, tells nothing.
+TEST_F(Search, ALineRepeatsOnlySinceTheLastMoveThatCannotBeTakenBack) {
+  struct Case {
+    int32_t repeated, clock, rootClock;
+    uint8_t drops;
+    bool found;
+  };
+  const Case cases[] = {{7, 2, 0, 0, true},  {7, 1, 0, 0, false}, {3, 6, 0, 0, true},
+                        {3, 5, 0, 0, false}, {1, 8, 0, 0, true},  {1, 7, 0, 0, false},
+                        {6, 9, 0, 0, false}, {3, 1, -1, 0, true}, {3, 1, 0, 1, true}};
+  const int32_t ply = 8;
+  for (const Case& c : cases) {
+    for (int32_t i = 1; i < ply; ++i) KeyHistory[i] = {uint32_t(i), 0};
+    KeyHistory[c.repeated] = {CurPos.HashLo ^ SideKey.Lo, CurPos.HashHi ^ SideKey.Hi};
+    TPosition root = CurPos;
+    root.HalfMoveClock = c.rootClock;
+    GameOpt.DropsAllowed = c.drops;
+    PrepareLineRepetition(root);
+    CurPos.HalfMoveClock = c.clock;
+    EXPECT_EQ(LineRepetition(ply), c.found) << c.repeated << " " << c.clock;
+  }
+  GameOpt.DropsAllowed = 0;
+}
+
 TEST_F(Search, AChildWhoseListWouldNotFitTheMoveStackBecomesALeaf) {
   HandleCommand("position startpos");
   HandleCommand("go depth 3");
