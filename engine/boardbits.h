@@ -41,57 +41,59 @@ inline bool BoardFitsBits() { return MaxX == 7 && MaxY == 7; }
 // Builds the tables above for a new game's geometry and side tables (when 8 x 8).
 void PrepareBoardBits();
 
-inline int32_t BitCount(TBitboard b) {
+// The processor's population count, where the build may not assume it: code compiled for
+// a processor with the instruction (see CpuHasPopcount) counts with it, everything else by
+// halving. Instruction is true only inside code compiled for that processor.
+template <bool Instruction = false>
+[[gnu::always_inline]] inline int32_t BitCount(TBitboard b) {
 #if defined(__POPCNT__)
   return std::popcount(b);
 #else
-  // Without the processor's instruction the library's count is a call; this is not.
-  b -= (b >> 1) & 0x5555555555555555;
-  b = (b & 0x3333333333333333) + ((b >> 2) & 0x3333333333333333);
-  b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0F;
-  return static_cast<int32_t>((b * 0x0101010101010101) >> 56);
+  if constexpr (Instruction) {
+    return __builtin_popcountll(b);
+  } else {
+    // Without the processor's instruction the library's count is a call; this is not.
+    b -= (b >> 1) & 0x5555555555555555;
+    b = (b & 0x3333333333333333) + ((b >> 2) & 0x3333333333333333);
+    b = (b + (b >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<int32_t>((b * 0x0101010101010101) >> 56);
+  }
 #endif
 }
 
+// Whether code may be compiled for the popcount instruction and chosen at run time: x86
+// builds that do not assume the instruction anyway.
+#if !defined(__POPCNT__) && (defined(__x86_64__) || defined(__i386__)) && \
+    (defined(__GNUC__) || defined(__clang__))
+#define KPX_POPCOUNT_CHOICE 1
+#else
+#define KPX_POPCOUNT_CHOICE 0
+#endif
+
+// Whether this processor has the population count instruction (asked once).
+bool CpuHasPopcount();
+
 inline int32_t LowestBit(TBitboard b) { return std::countr_zero(b); }
 
-// Each square's lines through it that cross every rank once (its file and two diagonals),
-// the square itself left out, and its own bit.
-struct TLineMasks {
-  TBitboard file, diagonal, antidiagonal, bit;
+// A slider's targets from a square by the occupancy of the squares that can block it
+// (each ray without its last square, which blocks nothing beyond it): the blockers
+// multiplied by a factor found when the tables are built bring their bits together at the
+// top of the word, which then indexes the square's own part of one table, with no two
+// occupancies of different targets on one index.
+struct TMagic {
+  TBitboard mask;
+  TBitboard factor;
+  const TBitboard* targets;
+  uint32_t shift;
 };
-extern TLineMasks LineMasks[64];
-// The squares a rook on file x of a rank attacks along that rank, by the occupancy of the
-// rank's six inner squares (the end squares never block anything beyond them).
-extern uint8_t RankTargets[64][8];
-
-inline TBitboard ByteSwap(TBitboard b) { return __builtin_bswap64(b); }
-
-// The squares a slider attacks along a line that crosses every rank once, up to and
-// including the first occupied square each way. Below the slider the lowest occupied bit
-// above it is found by a subtraction; mirroring the ranks turns the way down into a way
-// up, so the same subtraction finds the other side.
-inline TBitboard LineTargets(TBitboard line, TBitboard bit, TBitboard occupied) {
-  TBitboard forward = occupied & line;
-  TBitboard reverse = ByteSwap(forward);
-  forward -= bit;
-  reverse -= ByteSwap(bit);
-  return (forward ^ ByteSwap(reverse)) & line;
-}
+extern TMagic DiagonalMagic[64], StraightMagic[64];
 
 // The squares a bishop-like (the two diagonals) or rook-like piece (its file and rank) on
 // bit `from` attacks: each ray up to and including its first occupied square.
 template <bool Diagonal>
 inline TBitboard SliderTargets(int32_t from, TBitboard occupied) {
-  const TLineMasks& masks = LineMasks[from];
-  if constexpr (Diagonal) {
-    return LineTargets(masks.diagonal, masks.bit, occupied) |
-           LineTargets(masks.antidiagonal, masks.bit, occupied);
-  } else {
-    const int32_t shift = from & ~7;
-    const TBitboard rank = RankTargets[(occupied >> (shift + 1)) & 63][from & 7];
-    return LineTargets(masks.file, masks.bit, occupied) | rank << shift;
-  }
+  const TMagic& m = Diagonal ? DiagonalMagic[from] : StraightMagic[from];
+  return m.targets[((occupied & m.mask) * m.factor) >> m.shift];
 }
 
 // b moved by a set step; what leaves the board is dropped. No branch on the direction.

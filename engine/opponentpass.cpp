@@ -16,6 +16,8 @@ constexpr std::array<uint64_t, 256> Spread = [] {
   return spread;
 }();
 
+// Instruction: counted with the processor's population count (see BitCount).
+template <bool Instruction>
 struct TBitPass {
   const TPiece* board = CurPos.Board;
   int32_t sign;
@@ -72,7 +74,7 @@ struct TBitPass {
   }
 
   void Pawns(const TPawnBits& pawn, TBitboard pawns) {
-    sum += PieceValue[Pawn] * BitCount(pawns);
+    sum += PieceValue[Pawn] * BitCount<Instruction>(pawns);
 #pragma GCC unroll 2
     for (int32_t i = 0; i < 2; ++i) {
       const TBitboard targets = StepBits(pawns, pawn.capture[i]);
@@ -87,15 +89,15 @@ struct TBitPass {
     const TBitboard plain = steps & ~pawn.promotion;
     const TBitboard doubles = StepBits(plain & pawn.doubleStep, pawn.forward) & empty;
     // Single and double steps end on different ranks, so one count takes both.
-    sum += StyleWeight[Pawn] * BitCount(plain | doubles);
-    if (promoting != 0) sum += 2 * PieceValue[Pawn] * BitCount(promoting);
+    sum += StyleWeight[Pawn] * BitCount<Instruction>(plain | doubles);
+    if (promoting != 0) sum += 2 * PieceValue[Pawn] * BitCount<Instruction>(promoting);
   }
 
   // A knight's, bishop's, rook's or queen's targets: threats on the enemies among them
   // and mobility on the empty ones.
   TBitboard Targets(int32_t code, TBitboard targets) {
     Count(targets);
-    sum += PieceValue[code] + StyleWeight[code] * BitCount(targets & empty);
+    sum += PieceValue[code] + StyleWeight[code] * BitCount<Instruction>(targets & empty);
     return Captures(targets, true);
   }
 
@@ -113,18 +115,17 @@ struct TBitPass {
   void KingAt(int32_t from) {
     const TBitboard targets = KingTargets[from];
     Count(targets);
-    sum += PieceValue[King] + StyleWeight[King] * BitCount(targets & empty);
+    sum += PieceValue[King] + StyleWeight[King] * BitCount<Instruction>(targets & empty);
     for (TBitboard shelter = targets & own; shelter != 0; shelter &= shelter - 1)
       sum += StylePieceValue[board[BitSquare[LowestBit(shelter)]] * sign];
     Captures(targets, false);
   }
 };
 
-}  // namespace
-
-int16_t OpponentPassBits(int32_t side, const TBitboard (&pieces)[16]) {
+template <bool Instruction>
+[[gnu::always_inline]] inline int16_t RunPass(int32_t side, const TBitboard (&pieces)[16]) {
   const TBitboard occupied[2] = {pieces[0], pieces[8]};
-  TBitPass pass(side, occupied, pieces[8 * (side ^ 1) + King]);
+  TBitPass<Instruction> pass(side, occupied, pieces[8 * (side ^ 1) + King]);
   const TBitboard* kinds = pieces + 8 * side;
   if (CurPos.CastleRight[side][0] != 0) pass.sum += ShortCastleBonus;
   if (CurPos.CastleRight[side][1] != 0) pass.sum += LongCastleBonus;
@@ -154,4 +155,24 @@ int16_t OpponentPassBits(int32_t side, const TBitboard (&pieces)[16]) {
   const TBitboard kings = kinds[King];
   KingSquare[side] = kings != 0 && (kings & (kings - 1)) == 0 ? BitSquare[LowestBit(kings)] : 0;
   return static_cast<int16_t>(pass.sum);
+}
+
+#if KPX_POPCOUNT_CHOICE
+// The same pass compiled for processors with the population count; flatten puts every
+// helper inline, so that all of them are compiled for it too.
+[[gnu::target("popcnt"), gnu::flatten]] int16_t RunPassWithPopcount(
+    int32_t side, const TBitboard (&pieces)[16]) {
+  return RunPass<true>(side, pieces);
+}
+
+const bool UsePopcount = CpuHasPopcount();
+#endif
+
+}  // namespace
+
+int16_t OpponentPassBits(int32_t side, const TBitboard (&pieces)[16]) {
+#if KPX_POPCOUNT_CHOICE
+  if (UsePopcount) return RunPassWithPopcount(side, pieces);
+#endif
+  return RunPass<false>(side, pieces);
 }
