@@ -1,15 +1,19 @@
 #include "engine/makemove.h"
 
+#include <cstring>
+
 #include "engine/position.h"
 
 namespace {
 
-inline void Toggle(const THashKey& key) {
-  CurPos.HashLo ^= key.Lo;
-  CurPos.HashHi ^= key.Hi;
-}
+// The squares a move from or to which may end a castling right: the kings' and rooks'
+// homes.
+bool CastleSquare[BoardBytes];
 
-inline void TogglePiece(TPiece piece, int32_t sq) { Toggle(PieceKey[piece + PieceCodeOffset][sq]); }
+// A made move's key changes gather in a word and reach the position once.
+inline uint64_t PieceKeyWord(TPiece piece, int32_t sq) {
+  return KeyWord(PieceKey[piece + PieceCodeOffset][sq]);
+}
 
 // The piece sets follow the board. Flipping a bit both places and removes a piece, so
 // that UnmakeMove repeats the flips of MakeMove.
@@ -33,32 +37,32 @@ inline void CountQuietPly() {
 
 inline int32_t& Captures(TPiece code) { return CurPos.CapturedCount[code + PieceCodeOffset]; }
 
-inline void ClearRight(int32_t side, int32_t wing) {
+inline void ClearRight(int32_t side, int32_t wing, uint64_t& key) {
   if (CurPos.CastleRight[side][wing] == 0) return;
   CurPos.CastleRight[side][wing] = 0;
-  Toggle(CastleKey[side][wing]);
+  key ^= KeyWord(CastleKey[side][wing]);
 }
 
 // A rook leaving its corner, the king leaving its home, or a capture on the opponent's
 // corner ends the matching rights.
-void UpdateMoverRights(const TMove& m, int32_t s) {
+void UpdateMoverRights(const TMove& m, int32_t s, uint64_t& key) {
   const int32_t kind = m.Piece < 0 ? -m.Piece : m.Piece;
   if (kind == Rook) {
     if (m.FromSq == RookHome[s][0])
-      ClearRight(s, 0);
+      ClearRight(s, 0, key);
     else if (m.FromSq == RookHome[s][1])
-      ClearRight(s, 1);
+      ClearRight(s, 1, key);
   } else if (kind == King && m.FromSq == KingHome[s]) {
-    ClearRight(s, 1);
-    ClearRight(s, 0);
+    ClearRight(s, 1, key);
+    ClearRight(s, 0, key);
   }
 }
 
-void UpdateOpponentRights(const TMove& m, int32_t t) {
+void UpdateOpponentRights(const TMove& m, int32_t t, uint64_t& key) {
   if (m.ToSq == RookHome[t][0])
-    ClearRight(t, 0);
+    ClearRight(t, 0, key);
   else if (m.ToSq == RookHome[t][1])
-    ClearRight(t, 1);
+    ClearRight(t, 1, key);
 }
 
 // The pawn taken en passant stands beside the target, behind it from the mover's view.
@@ -66,47 +70,79 @@ inline int32_t EnPassantVictim(const TMove& m) {
   return m.ToSq > m.FromSq ? m.ToSq - RowStride : m.ToSq + RowStride;
 }
 
+inline void SetClock(const TMove& m) {
+  const bool pawnMove = m.Piece == Pawn || m.Piece == -Pawn;
+  if (!pawnMove && m.Captured == 0)
+    CountQuietPly();
+  else
+    CurPos.HalfMoveClock = 0;
+}
+
+inline uint64_t EndEnPassant() {
+  if (CurPos.EpSquare == 0) return 0;
+  CurPos.EpSquare = 0;
+  return KeyWord(EpKey);
+}
+
+inline void Capture(const TMove& m, uint64_t& key) {
+  key ^= PieceKeyWord(m.Captured, m.ToSq);
+  FlipPiece(m.Captured, m.ToSq);
+  ++Captures(Demoted(m.Captured));
+}
+
+inline void Uncapture(const TMove& m) {
+  FlipPiece(m.Captured, m.ToSq);
+  --Captures(Demoted(m.Captured));
+}
+
+// Most moves in the search: a piece from one square to another, perhaps capturing.
+inline void MakeNormalMove(const TMove& m) {
+  uint64_t key = EndEnPassant();
+  if (m.Captured != 0) Capture(m, key);
+  CurPos.Board[m.ToSq] = m.Piece;
+  CurPos.Board[m.FromSq] = 0;
+  key ^= PieceKeyWord(m.Piece, m.FromSq) ^ PieceKeyWord(m.Piece, m.ToSq);
+  ShiftPiece(m.Piece, m.FromSq, m.ToSq);
+  if (CastleSquare[m.FromSq] || CastleSquare[m.ToSq]) {
+    const int32_t s = m.Piece < 0 ? 1 : 0;
+    UpdateMoverRights(m, s, key);
+    UpdateOpponentRights(m, 1 - s, key);
+  }
+  ToggleKey(CurPos, key);
+  SetClock(m);
+}
+
 }  // namespace
+
+void PrepareCastleSquares() {
+  std::memset(CastleSquare, 0, sizeof CastleSquare);
+  for (int32_t side = 0; side < 2; ++side) {
+    CastleSquare[KingHome[side]] = true;
+    CastleSquare[RookHome[side][0]] = true;
+    CastleSquare[RookHome[side][1]] = true;
+  }
+}
 
 void MovePieceHashed(int32_t a, int32_t b) {
   const TPiece p = CurPos.Board[a];
   CurPos.Board[a] = 0;
   CurPos.Board[b] = p;
-  TogglePiece(p, a);
-  TogglePiece(p, b);
+  ToggleKey(CurPos, PieceKeyWord(p, a) ^ PieceKeyWord(p, b));
   ShiftPiece(p, a, b);
 }
 
-void MakeMove() {
-  if (CurMove == nullptr) {
-    CountQuietPly();
-    return;
-  }
-  const TMove& m = *CurMove;
+namespace {
+
+// The other kinds apart, so that the common path keeps its registers to itself.
+[[gnu::noinline]] void MakeSpecialMove(const TMove& m) {
   TPiece* board = CurPos.Board;
   const int32_t s = m.Piece < 0 ? 1 : 0;
-  if (CurPos.EpSquare != 0) {
-    Toggle(EpKey);
-    CurPos.EpSquare = 0;
-  }
-  if (m.Captured != 0) {
-    TogglePiece(m.Captured, m.ToSq);
-    FlipPiece(m.Captured, m.ToSq);
-    ++Captures(Demoted(m.Captured));
-  }
+  uint64_t key = EndEnPassant();
+  if (m.Captured != 0) Capture(m, key);
   const int8_t kind = int8_t(m.Kind);
   switch (kind) {
-    case mkNormal:
-      board[m.ToSq] = m.Piece;
-      board[m.FromSq] = 0;
-      TogglePiece(m.Piece, m.FromSq);
-      TogglePiece(m.Piece, m.ToSq);
-      ShiftPiece(m.Piece, m.FromSq, m.ToSq);
-      UpdateMoverRights(m, s);
-      UpdateOpponentRights(m, 1 - s);
-      break;
     case mkDrop:
-      TogglePiece(m.Piece, m.ToSq);
+      key ^= PieceKeyWord(m.Piece, m.ToSq);
       FlipPiece(m.Piece, m.ToSq);
       board[m.ToSq] = m.Piece;
       --Captures(TPiece(-m.Piece));
@@ -115,65 +151,56 @@ void MakeMove() {
     case mkCastleLong: {
       const int32_t wing = kind - mkCastleShort;
       board[m.FromSq] = 0;
-      TogglePiece(m.Piece, m.FromSq);
       board[m.ToSq] = m.Piece;
-      TogglePiece(m.Piece, m.ToSq);
+      key ^= PieceKeyWord(m.Piece, m.FromSq) ^ PieceKeyWord(m.Piece, m.ToSq);
       ShiftPiece(m.Piece, m.FromSq, m.ToSq);
       // The rook lands on the king's inner side.
       MovePieceHashed(RookHome[s][wing], m.ToSq + 2 * wing - 1);
-      ClearRight(s, 0);
-      ClearRight(s, 1);
+      ClearRight(s, 0, key);
+      ClearRight(s, 1, key);
       break;
     }
     case mkEnPassant: {
-      TogglePiece(m.Piece, m.FromSq);
-      TogglePiece(m.Piece, m.ToSq);
+      key ^= PieceKeyWord(m.Piece, m.FromSq) ^ PieceKeyWord(m.Piece, m.ToSq);
       board[m.FromSq] = 0;
       board[m.ToSq] = m.Piece;
       ShiftPiece(m.Piece, m.FromSq, m.ToSq);
       ++Captures(TPiece(-m.Piece));
       const int32_t victim = EnPassantVictim(m);
-      TogglePiece(TPiece(-m.Piece), victim);
+      key ^= PieceKeyWord(TPiece(-m.Piece), victim);
       FlipPiece(TPiece(-m.Piece), victim);
       board[victim] = 0;
       break;
     }
     case mkDoubleStep: {
-      TogglePiece(m.Piece, m.FromSq);
+      key ^= PieceKeyWord(m.Piece, m.FromSq) ^ PieceKeyWord(m.Piece, m.ToSq);
       board[m.FromSq] = 0;
-      TogglePiece(m.Piece, m.ToSq);
       board[m.ToSq] = m.Piece;
       ShiftPiece(m.Piece, m.FromSq, m.ToSq);
       // The square passed over is only worth a key when an enemy pawn could take there.
       const TPiece enemyPawn = m.Piece > 0 ? -Pawn : Pawn;
       if (board[m.ToSq + 1] == enemyPawn || board[m.ToSq - 1] == enemyPawn) {
-        Toggle(EpKey);
+        key ^= KeyWord(EpKey);
         CurPos.EpSquare = TSquare((m.FromSq + m.ToSq) / 2);
       }
       break;
     }
     default: {  // a promotion: Kind is the new piece
       const TPiece promoted = TPiece(m.Piece > 0 ? kind : -kind);
-      TogglePiece(m.Piece, m.FromSq);
-      TogglePiece(promoted, m.ToSq);
+      key ^= PieceKeyWord(m.Piece, m.FromSq) ^ PieceKeyWord(promoted, m.ToSq);
       FlipPiece(m.Piece, m.FromSq);
       FlipPiece(promoted, m.ToSq);
       board[m.FromSq] = 0;
       board[m.ToSq] = promoted;
-      UpdateOpponentRights(m, 1 - s);
+      UpdateOpponentRights(m, 1 - s, key);
       break;
     }
   }
-  const bool pawnMove = m.Piece == Pawn || m.Piece == -Pawn;
-  if (!pawnMove && m.Captured == 0)
-    CountQuietPly();
-  else
-    CurPos.HalfMoveClock = 0;
+  ToggleKey(CurPos, key);
+  SetClock(m);
 }
 
-void UnmakeMove() {
-  if (CurMove == nullptr) return;
-  const TMove& m = *CurMove;
+[[gnu::noinline]] void UnmakeSpecialMove(const TMove& m) {
   TPiece* board = CurPos.Board;
   const int8_t kind = int8_t(m.Kind);
   switch (kind) {
@@ -204,7 +231,6 @@ void UnmakeMove() {
       ShiftPiece(m.Piece, m.FromSq, m.ToSq);
       FlipPiece(TPiece(-m.Piece), EnPassantVictim(m));
       break;
-    case mkNormal:
     case mkDoubleStep:
       board[m.FromSq] = m.Piece;
       board[m.ToSq] = m.Captured;
@@ -219,8 +245,34 @@ void UnmakeMove() {
       break;
     }
   }
-  if (m.Captured != 0) {
-    FlipPiece(m.Captured, m.ToSq);
-    --Captures(Demoted(m.Captured));
+  if (m.Captured != 0) Uncapture(m);
+}
+
+}  // namespace
+
+void MakeMove() {
+  if (CurMove == nullptr) {
+    CountQuietPly();
+    return;
+  }
+  // A copy: the board's bytes may alias the move record, which would have to be read
+  // again after every write to the board.
+  const TMove m = *CurMove;
+  if (m.Kind == mkNormal)
+    MakeNormalMove(m);
+  else
+    MakeSpecialMove(m);
+}
+
+void UnmakeMove() {
+  if (CurMove == nullptr) return;
+  const TMove m = *CurMove;  // as in MakeMove
+  if (m.Kind == mkNormal) {
+    CurPos.Board[m.FromSq] = m.Piece;
+    CurPos.Board[m.ToSq] = m.Captured;
+    ShiftPiece(m.Piece, m.FromSq, m.ToSq);
+    if (m.Captured != 0) Uncapture(m);
+  } else {
+    UnmakeSpecialMove(m);
   }
 }

@@ -10,5 +10,8 @@ void MakeMove();
 // Takes *CurMove back on the board and the captured counts only; the caller restores the
 // key, clock, en-passant square and castling rights it saved.
 void UnmakeMove();
+// Marks the homes of the kings and rooks, whose moves MakeMove looks at for the castling
+// rights; after every change of those homes.
+void PrepareCastleSquares();
 // Moves the piece on a to b with its keys.
 void MovePieceHashed(int32_t a, int32_t b);

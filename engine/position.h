@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -126,8 +127,30 @@ struct THashKey { uint32_t Lo, Hi; };
 extern THashKey PieceKey[2 * MaxPieceCode + 1][BoardBytes];  // [code + PieceCodeOffset][sq]
 extern THashKey SideKey, EpKey;
 extern THashKey CastleKey[2][2];
-// The two halves of a key as one word, for comparing keys at once.
-inline uint64_t KeyBits(uint32_t lo, uint32_t hi) { return uint64_t{hi} << 32 | lo; }
+// The two halves of a key (Lo, then Hi) as one word in their memory order: toggling and
+// comparing whole words toggles and compares both halves.
+template <class TPair>
+inline uint64_t KeyWord(const TPair& pair) {
+  static_assert(sizeof(TPair) == sizeof(uint64_t), "a key is two 32-bit halves");
+  uint64_t word;
+  std::memcpy(&word, &pair, sizeof word);
+  return word;
+}
+
+// A position's key, HashLo and HashHi, as one word in the same order.
+static_assert(offsetof(TPosition, HashHi) == offsetof(TPosition, HashLo) + 4, "key halves adjoin");
+inline uint64_t KeyWord(const TPosition& pos) {
+  uint64_t word;
+  std::memcpy(&word, reinterpret_cast<const char*>(&pos) + offsetof(TPosition, HashLo), sizeof word);
+  return word;
+}
+inline void ToggleKey(TPosition& pos, uint64_t word) {
+  char* key = reinterpret_cast<char*>(&pos) + offsetof(TPosition, HashLo);
+  uint64_t old;
+  std::memcpy(&old, key, sizeof old);
+  old ^= word;
+  std::memcpy(key, &old, sizeof old);
+}
 
 // ---- Global position state ----------------------------------------------------
 extern TPosition CurPos, StartPos, FenPos, GamePos;

@@ -66,9 +66,9 @@ inline bool LineRepetition(int32_t ply) {
   const int32_t first = ply + 1 - int32_t(std::min(since, uint32_t(ply)));
   int32_t i = ply - 1;
   if (i < first) return false;
-  const uint64_t key = KeyBits(CurPos.HashLo, CurPos.HashHi) ^ KeyBits(SideKey.Lo, SideKey.Hi);
+  const uint64_t key = KeyWord(CurPos) ^ KeyWord(SideKey);
   for (; i >= first; i -= 2) {
-    if (KeyBits(KeyHistory[i].Lo, KeyHistory[i].Hi) == key) return true;
+    if (KeyWord(KeyHistory[i]) == key) return true;
   }
   return false;
 }

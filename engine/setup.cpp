@@ -6,6 +6,7 @@
 #include "engine/boardbits.h"
 #include "engine/driver.h"
 #include "engine/eval.h"
+#include "engine/makemove.h"
 #include "engine/movegen.h"
 #include "engine/position.h"
 #include "engine/quiesce.h"
@@ -120,6 +121,7 @@ void NewGame() {
   BuildMaterialDraws();
 
   PlaceStartPieces();
+  PrepareCastleSquares();
   StartPos.HalfMoveClock = 0;
   StartPos.PlyNumber = 0;
   StartPos.SideToMove = 0;
