@@ -24,6 +24,7 @@ TEST(Attacks, ALineThroughASquareIsOpenToTheSliderThatMovesAlongIt) {
       {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", "e2", false},  // its own rook
       {"4k3/4r3/8/8/8/8/8/4K3 w - - 0 1", "f3", false},  // no line from e1 to f3
       {"4k3/8/8/8/8/8/8/r3K3 w - - 0 1", "d1", true},
+      {"4k3/8/8/8/8/8/8/rn2K3 w - - 0 1", "d1", false},  // the knight stands nearer
   };
   for (const Case& c : cases) {
     StartChess();
