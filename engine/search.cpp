@@ -38,7 +38,8 @@ struct TNode {
   TMove* listBase;
   TMove* move;       // the move being searched; nullptr while the null move is tried
   bool inCheck;     // the node's side to move, from the generation of its position
-  int32_t moverKing;  // the sole king of the node's side to move, else 0 (and at the root)
+  int32_t moverKing;  // the sole royal king of the node's side to move, else 0 (and at the root)
+  TPiece kingCode;    // the code of the side to move's king
   bool cutoff;
   bool found;
   bool searched;
@@ -77,7 +78,8 @@ void EnterNode(TNode& node) {
   const int32_t p = SearchPly + 1;
   node.inCheck = KingAttacked[Mover()] != 0;
   // At the root the generator's outputs may be those of the legality filter's last test.
-  node.moverKing = p >= 2 ? KingSquare[Mover()] : 0;
+  node.moverKing = p >= 2 && GameOpt.NonRoyalKing == 0 ? KingSquare[Mover()] : 0;
+  node.kingCode = Mover() == 0 ? King : TPiece(-King);
   node.cutoff = false;
   node.found = false;
   node.exact = false;
@@ -159,10 +161,13 @@ void SkipBelowThreshold(const TNode& node) {
   int32_t index = MoveIndex[p];
   if (p <= 2 || index < 0) return;
   const uint8_t threshold = QThreshold[p];
-  const int32_t count = MoveCount[p];
-  const TMove* list = node.listBase;
-  while (index < count && list[index].Score < threshold) ++index;
-  MoveIndex[p] = index;
+  TMove* list = node.listBase;
+  // The slot above the list, where the children's moves go, stops the scan: no threshold
+  // exceeds 255. Every list below ply 2 left that slot free (GenerateChild).
+  list[MoveCount[p]].Score = 255;
+  const TMove* move = list + index;
+  while (move->Score < threshold) ++move;
+  MoveIndex[p] = int32_t(move - list);
 }
 
 // The status and currmove reports of plies 1 and 2. False: skip this root move.
@@ -204,10 +209,10 @@ bool ReportMove(const TNode& node) {
 // in for most of those generations. A king next to the king is left to the generation,
 // which allows that capture only when the square is not defended.
 bool KingLeftToAPiece(const TNode& node) {
-  if (node.moverKing == 0 || GameOpt.NonRoyalKing != 0) return false;
+  if (node.moverKing == 0) return false;
   const TMove& move = *node.move;
   const int32_t by = CurPos.SideToMove;
-  if (move.Piece == (Mover() == 0 ? King : TPiece(-King))) return AttackedByPiece(move.ToSq, by);
+  if (move.Piece == node.kingCode) return AttackedByPiece(move.ToSq, by);
   if (node.inCheck || move.Kind == mkEnPassant) return AttackedByPiece(node.moverKing, by);
   // Nothing attacked the king before the move: only the line the piece left can be open.
   return AttackedThrough(node.moverKing, move.FromSq, by);
