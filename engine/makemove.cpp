@@ -37,32 +37,36 @@ inline void CountQuietPly() {
 
 inline int32_t& Captures(TPiece code) { return CurPos.CapturedCount[code + PieceCodeOffset]; }
 
-inline void ClearRight(int32_t side, int32_t wing, uint64_t& key) {
-  if (CurPos.CastleRight[side][wing] == 0) return;
+// The key toggles of ending a right, if it stands.
+inline uint64_t ClearRight(int32_t side, int32_t wing) {
+  if (CurPos.CastleRight[side][wing] == 0) return 0;
   CurPos.CastleRight[side][wing] = 0;
-  key ^= KeyWord(CastleKey[side][wing]);
+  return KeyWord(CastleKey[side][wing]);
 }
 
-// A rook leaving its corner, the king leaving its home, or a capture on the opponent's
-// corner ends the matching rights.
-void UpdateMoverRights(const TMove& m, int32_t s, uint64_t& key) {
-  const int32_t kind = m.Piece < 0 ? -m.Piece : m.Piece;
+// A capture on the opponent's corner ends the matching right.
+uint64_t UpdateOpponentRights(int32_t to, int32_t t) {
+  if (to == RookHome[t][0]) return ClearRight(t, 0);
+  if (to == RookHome[t][1]) return ClearRight(t, 1);
+  return 0;
+}
+
+// A rook leaving its corner or the king leaving its home ends the matching rights, and so
+// does a capture on the opponent's corner. Apart from the common path: few moves come
+// from or go to those squares.
+[[gnu::noinline]] uint64_t UpdateRights(TPiece piece, int32_t from, int32_t to) {
+  const int32_t s = piece < 0 ? 1 : 0;
+  const int32_t kind = piece < 0 ? -piece : piece;
+  uint64_t key = 0;
   if (kind == Rook) {
-    if (m.FromSq == RookHome[s][0])
-      ClearRight(s, 0, key);
-    else if (m.FromSq == RookHome[s][1])
-      ClearRight(s, 1, key);
-  } else if (kind == King && m.FromSq == KingHome[s]) {
-    ClearRight(s, 1, key);
-    ClearRight(s, 0, key);
+    if (from == RookHome[s][0])
+      key = ClearRight(s, 0);
+    else if (from == RookHome[s][1])
+      key = ClearRight(s, 1);
+  } else if (kind == King && from == KingHome[s]) {
+    key = ClearRight(s, 1) ^ ClearRight(s, 0);
   }
-}
-
-void UpdateOpponentRights(const TMove& m, int32_t t, uint64_t& key) {
-  if (m.ToSq == RookHome[t][0])
-    ClearRight(t, 0, key);
-  else if (m.ToSq == RookHome[t][1])
-    ClearRight(t, 1, key);
+  return key ^ UpdateOpponentRights(to, 1 - s);
 }
 
 // The pawn taken en passant stands beside the target, behind it from the mover's view.
@@ -70,12 +74,12 @@ inline int32_t EnPassantVictim(const TMove& m) {
   return m.ToSq > m.FromSq ? m.ToSq - RowStride : m.ToSq + RowStride;
 }
 
-inline void SetClock(const TMove& m) {
-  const bool pawnMove = m.Piece == Pawn || m.Piece == -Pawn;
-  if (!pawnMove && m.Captured == 0)
-    CountQuietPly();
-  else
+// Captures and pawn moves start the clock again.
+inline void SetClock(TPiece piece, TPiece captured) {
+  if (piece == Pawn || piece == -Pawn || captured != 0)
     CurPos.HalfMoveClock = 0;
+  else
+    CountQuietPly();
 }
 
 inline uint64_t EndEnPassant() {
@@ -84,32 +88,41 @@ inline uint64_t EndEnPassant() {
   return KeyWord(EpKey);
 }
 
-inline void Capture(const TMove& m, uint64_t& key) {
-  key ^= PieceKeyWord(m.Captured, m.ToSq);
-  FlipPiece(m.Captured, m.ToSq);
-  ++Captures(Demoted(m.Captured));
+// The key toggles of taking the piece on `to`.
+inline uint64_t Capture(TPiece captured, int32_t to) {
+  FlipPiece(captured, to);
+  ++Captures(Demoted(captured));
+  return PieceKeyWord(captured, to);
 }
 
-inline void Uncapture(const TMove& m) {
-  FlipPiece(m.Captured, m.ToSq);
-  --Captures(Demoted(m.Captured));
+inline void Uncapture(TPiece captured, int32_t to) {
+  FlipPiece(captured, to);
+  --Captures(Demoted(captured));
 }
 
-// Most moves in the search: a piece from one square to another, perhaps capturing.
-inline void MakeNormalMove(const TMove& m) {
+// Most moves in the search: a piece from one square to another, perhaps capturing. The
+// move's fields are read once, before the board's bytes, which may alias them, change.
+inline void MakeNormalMove(const TMove& move) {
+  const TPiece piece = move.Piece, captured = move.Captured;
+  const int32_t from = move.FromSq, to = move.ToSq;
   uint64_t key = EndEnPassant();
-  if (m.Captured != 0) Capture(m, key);
-  CurPos.Board[m.ToSq] = m.Piece;
-  CurPos.Board[m.FromSq] = 0;
-  key ^= PieceKeyWord(m.Piece, m.FromSq) ^ PieceKeyWord(m.Piece, m.ToSq);
-  ShiftPiece(m.Piece, m.FromSq, m.ToSq);
-  if (CastleSquare[m.FromSq] || CastleSquare[m.ToSq]) {
-    const int32_t s = m.Piece < 0 ? 1 : 0;
-    UpdateMoverRights(m, s, key);
-    UpdateOpponentRights(m, 1 - s, key);
-  }
+  if (captured != 0) key ^= Capture(captured, to);
+  CurPos.Board[to] = piece;
+  CurPos.Board[from] = 0;
+  key ^= PieceKeyWord(piece, from) ^ PieceKeyWord(piece, to);
+  ShiftPiece(piece, from, to);
+  if (CastleSquare[from] || CastleSquare[to]) key ^= UpdateRights(piece, from, to);
   ToggleKey(CurPos, key);
-  SetClock(m);
+  SetClock(piece, captured);
+}
+
+inline void UnmakeNormalMove(const TMove& move) {
+  const TPiece piece = move.Piece, captured = move.Captured;
+  const int32_t from = move.FromSq, to = move.ToSq;
+  CurPos.Board[from] = piece;
+  CurPos.Board[to] = captured;
+  ShiftPiece(piece, from, to);
+  if (captured != 0) Uncapture(captured, to);
 }
 
 }  // namespace
@@ -138,7 +151,7 @@ namespace {
   TPiece* board = CurPos.Board;
   const int32_t s = m.Piece < 0 ? 1 : 0;
   uint64_t key = EndEnPassant();
-  if (m.Captured != 0) Capture(m, key);
+  if (m.Captured != 0) key ^= Capture(m.Captured, m.ToSq);
   const int8_t kind = int8_t(m.Kind);
   switch (kind) {
     case mkDrop:
@@ -156,8 +169,7 @@ namespace {
       ShiftPiece(m.Piece, m.FromSq, m.ToSq);
       // The rook lands on the king's inner side.
       MovePieceHashed(RookHome[s][wing], m.ToSq + 2 * wing - 1);
-      ClearRight(s, 0, key);
-      ClearRight(s, 1, key);
+      key ^= ClearRight(s, 0) ^ ClearRight(s, 1);
       break;
     }
     case mkEnPassant: {
@@ -192,12 +204,12 @@ namespace {
       FlipPiece(promoted, m.ToSq);
       board[m.FromSq] = 0;
       board[m.ToSq] = promoted;
-      UpdateOpponentRights(m, 1 - s, key);
+      key ^= UpdateOpponentRights(m.ToSq, 1 - s);
       break;
     }
   }
   ToggleKey(CurPos, key);
-  SetClock(m);
+  SetClock(m.Piece, m.Captured);
 }
 
 [[gnu::noinline]] void UnmakeSpecialMove(const TMove& m) {
@@ -245,7 +257,7 @@ namespace {
       break;
     }
   }
-  if (m.Captured != 0) Uncapture(m);
+  if (m.Captured != 0) Uncapture(m.Captured, m.ToSq);
 }
 
 }  // namespace
@@ -255,24 +267,16 @@ void MakeMove() {
     CountQuietPly();
     return;
   }
-  // A copy: the board's bytes may alias the move record, which would have to be read
-  // again after every write to the board.
-  const TMove m = *CurMove;
-  if (m.Kind == mkNormal)
-    MakeNormalMove(m);
+  if (CurMove->Kind == mkNormal)
+    MakeNormalMove(*CurMove);
   else
-    MakeSpecialMove(m);
+    MakeSpecialMove(*CurMove);
 }
 
 void UnmakeMove() {
   if (CurMove == nullptr) return;
-  const TMove m = *CurMove;  // as in MakeMove
-  if (m.Kind == mkNormal) {
-    CurPos.Board[m.FromSq] = m.Piece;
-    CurPos.Board[m.ToSq] = m.Captured;
-    ShiftPiece(m.Piece, m.FromSq, m.ToSq);
-    if (m.Captured != 0) Uncapture(m);
-  } else {
-    UnmakeSpecialMove(m);
-  }
+  if (CurMove->Kind == mkNormal)
+    UnmakeNormalMove(*CurMove);
+  else
+    UnmakeSpecialMove(*CurMove);
 }
