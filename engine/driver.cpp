@@ -205,11 +205,7 @@ bool HardLimitPassed() {
   return int64_t{SearchTime} >= HardLimit;
 }
 
-void PollClock() {
-  if (PollCountdown > 0) {
-    --PollCountdown;
-    return;
-  }
+void PollClockNow() {
   SampleClock();
   const int32_t elapsed = static_cast<int32_t>(ClockNow - static_cast<uint32_t>(LastPoll));
   // Adapt the node interval so that the clock is read about every 40 ms.

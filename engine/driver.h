@@ -95,7 +95,16 @@ bool HardLimitPassed();
 inline bool LimitReached() {
   return IterDepth > 1 && HardLimit != Unlimited && HardLimitPassed();
 }
-void PollClock();
+// Reads the clock, adapts the poll interval and lets the reports and limits see the time.
+void PollClockNow();
+// Counts a node towards the next clock poll, which comes every PollInterval nodes.
+inline void PollClock() {
+  if (PollCountdown > 0) {
+    --PollCountdown;
+    return;
+  }
+  PollClockNow();
+}
 void AppendLine(uint8_t bound);
 void ResetStatus();
 void ResetLine(TSearchLine& line);

@@ -232,10 +232,9 @@ TChildStep RealChild(TNode& node) {
   ++Nodes;
   LineEnd[p + 1] = 0;
   ResultKind[p + 1] = skSearched;
-  // MakeMove works for the node's mover; the side key stays as the node entry left it.
-  CurPos.SideToMove ^= 1;
+  // MakeMove takes the mover from the piece; the side to move and its key stay as the
+  // node entry left them, which are the child's.
   MakeMove();
-  CurPos.SideToMove ^= 1;
   PrefetchHash();
   if (RepetitionCount() >= 1) {
     SetChildDraw(skGameRepetition, p);
