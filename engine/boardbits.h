@@ -50,7 +50,7 @@ template <bool Instruction = false>
   return std::popcount(b);
 #else
   if constexpr (Instruction) {
-    return __builtin_popcountll(b);
+    return std::popcount(b);  // the instruction, in code compiled for it
   } else {
     // Without the processor's instruction the library's count is a call; this is not.
     b -= (b >> 1) & 0x5555555555555555;
