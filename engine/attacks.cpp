@@ -1,6 +1,5 @@
 #include "engine/attacks.h"
 
-#include <bit>
 #include <cstdlib>
 
 #include "engine/boardbits.h"
@@ -23,46 +22,17 @@ bool AttackedByPieceBits(int32_t sq, int32_t by) {
   return (SliderTargets<false>(b, occupied) & (own[Rook] | own[Queen])) != 0;
 }
 
-// The eight ways from a square on the 8 x 8 board, 1 to 4 towards higher bits, and the
-// way from one square to another along a line (0 when they share none).
-struct TRayTables {
-  uint8_t toward[64][64];
-  TBitboard ray[9][64];  // the squares each way, the square itself left out
-};
-
-constexpr int8_t WayX[9] = {0, 1, 0, 1, -1, -1, 0, -1, 1};
-constexpr int8_t WayY[9] = {0, 0, 1, 1, 1, 0, -1, -1, -1};
-
-constexpr TRayTables RayTables = [] {
-  TRayTables t{};
-  for (int32_t from = 0; from < 64; ++from) {
-    for (int32_t way = 1; way <= 8; ++way) {
-      int32_t x = from % 8 + WayX[way], y = from / 8 + WayY[way];
-      for (; x >= 0 && x < 8 && y >= 0 && y < 8; x += WayX[way], y += WayY[way]) {
-        t.ray[way][from] |= TBitboard{1} << (y * 8 + x);
-        t.toward[from][y * 8 + x] = uint8_t(way);
-      }
-    }
-  }
-  return t;
-}();
-
-inline bool DiagonalWay(int32_t way) { return WayX[way] != 0 && WayY[way] != 0; }
-
-// AttackedThrough on the 8 x 8 board: the nearest piece on the way from sq through
-// `through` is the lowest set bit of the way's squares towards higher bits, else the
-// highest.
+// AttackedThrough on the 8 x 8 board: the nearest piece on the ray from sq through
+// `through`.
 bool AttackedThroughBits(int32_t sq, int32_t through, int32_t by) {
   const int32_t from = SquareBit[sq];
-  const int32_t way = RayTables.toward[from][SquareBit[through]];
-  if (way == 0) return false;
-  const TBitboard pieces =
-      RayTables.ray[way][from] & (CurPos.PieceSets[0] | CurPos.PieceSets[8]);
+  const int32_t ray = RayTowards[from][SquareBit[through]] - 1;
+  if (ray < 0) return false;
+  const TBitboard pieces = Rays[ray][from] & (CurPos.PieceSets[0] | CurPos.PieceSets[8]);
   if (pieces == 0) return false;
-  const int32_t nearest = way <= 4 ? LowestBit(pieces) : 63 - std::countl_zero(pieces);
   const TBitboard* own = CurPos.PieceSets + 8 * by;
-  const TBitboard sliders = own[Queen] | own[DiagonalWay(way) ? Bishop : Rook];
-  return ((sliders >> nearest) & 1) != 0;
+  const TBitboard sliders = own[Queen] | own[ray % 2 == 0 ? Bishop : Rook];
+  return ((sliders >> NearestOnRay(ray, pieces)) & 1) != 0;
 }
 
 // Whether the first piece from sq along step is a slider of side `by` that moves along

@@ -5,15 +5,13 @@
 uint8_t SquareBit[BoardBytes];
 TSquare BitSquare[64];
 TBitboard KnightTargets[64], KingTargets[64];
+TBitboard Rays[8][64];
+uint8_t RayTowards[64][64];
 TMagic DiagonalMagic[64], StraightMagic[64];
 uint8_t Beyond[64][64];
 TPawnBits PawnBits[2];
 
 namespace {
-
-// The squares a slider crosses from a square in each of the eight directions up to the
-// edge.
-TBitboard Rays[8][64];
 
 // The eight directions as file and rank steps, in the order of Rays.
 constexpr int32_t RayX[8] = {1, 0, -1, 1, -1, 0, 1, -1};
@@ -32,13 +30,11 @@ TBitboard Bit(int32_t x, int32_t y) { return TBitboard{1} << (y * 8 + x); }
 TBitboard DiagonalTargets[5248], StraightTargets[102400];
 
 // A ray's squares from bit b up to and including the first occupied one: the ray cut
-// behind its nearest blocker, which is its lowest bit on a ray that runs up the bits.
+// behind its nearest blocker.
 TBitboard RayTargets(int32_t ray, int32_t b, TBitboard occupied) {
   const TBitboard squares = Rays[ray][b], blockers = squares & occupied;
   if (blockers == 0) return squares;
-  const bool up = RayY[ray] > 0 || (RayY[ray] == 0 && RayX[ray] > 0);
-  const int32_t nearest = up ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
-  return squares & ~Rays[ray][nearest];
+  return squares & ~Rays[ray][NearestOnRay(ray, blockers)];
 }
 
 // The diagonal rays are the even ones, the file and rank rays the odd ones.
@@ -132,6 +128,7 @@ void BuildMagics(TMagic (&magics)[64], TBitboard* table, bool diagonal) {
 
 void BuildMasks() {
   std::memset(Beyond, NoBit, sizeof Beyond);
+  std::memset(RayTowards, 0, sizeof RayTowards);
   for (int32_t b = 0; b < 64; ++b) {
     const int32_t x = b % 8, y = b / 8;
     KnightTargets[b] = KingTargets[b] = 0;
@@ -141,6 +138,7 @@ void BuildMasks() {
       Rays[i][b] = 0;
       for (int32_t tx = x + RayX[i], ty = y + RayY[i]; OnBoard(tx, ty); tx += RayX[i], ty += RayY[i]) {
         Rays[i][b] |= Bit(tx, ty);
+        RayTowards[b][ty * 8 + tx] = static_cast<uint8_t>(i + 1);
         const int32_t nx = tx + RayX[i], ny = ty + RayY[i];
         if (OnBoard(nx, ny)) Beyond[b][ty * 8 + tx] = static_cast<uint8_t>(ny * 8 + nx);
       }

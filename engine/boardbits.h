@@ -15,8 +15,13 @@ constexpr int32_t NoBit = 64;  // no square: off the board, or no such square
 // The bit of each board square of the current geometry, and the square of each bit.
 extern uint8_t SquareBit[BoardBytes];
 extern TSquare BitSquare[64];
-// Attack masks: a knight's or king's targets.
+// Attack masks: a knight's or king's targets, and the squares a slider crosses from a
+// square in each of the eight directions up to the edge. Directions 0-3 run towards
+// higher bits, 4-7 are their opposites in the same order; the even ones are diagonal.
 extern TBitboard KnightTargets[64], KingTargets[64];
+extern TBitboard Rays[8][64];
+// The direction from one square to another plus one, or 0 when they share no line.
+extern uint8_t RayTowards[64][64];
 // The square after `to` on the line from `from` through `to`, or NoBit when the line
 // leaves the board there or the two squares share no line.
 extern uint8_t Beyond[64][64];
@@ -74,6 +79,12 @@ template <bool Instruction = false>
 bool CpuHasPopcount();
 
 inline int32_t LowestBit(TBitboard b) { return std::countr_zero(b); }
+
+// The square of `squares` (not empty, all on one of a square's rays) nearest that
+// square: the lowest bit on a ray towards higher bits, else the highest.
+inline int32_t NearestOnRay(int32_t ray, TBitboard squares) {
+  return ray < 4 ? LowestBit(squares) : 63 - std::countl_zero(squares);
+}
 
 // A slider's targets from a square by the occupancy of the squares that can block it
 // (each ray without its last square, which blocks nothing beyond it): the blockers
