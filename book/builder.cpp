@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "book/san.h"
+#include "book/board.h"
+#include "book/notation.h"
 
 namespace {
 

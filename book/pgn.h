@@ -1,6 +1,6 @@
 // Readers of the texts an opening book is built from: PGN files, files of move
 // lines and opening lists. They only split the text into games and move words;
-// whether a move is legal is decided when the game is played (book/san.h).
+// whether a move is legal is decided when the game is played (book/notation.h).
 #pragma once
 
 #include <cstdint>

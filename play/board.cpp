@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "client/movetext.h"
 #include "engine/notation.h"
-#include "play/movetext.h"
 
 namespace {
 
@@ -139,26 +139,6 @@ std::string DrawBoard(const TGame& game, const TBoardStyle& style, const TPanel&
     text += line + "\n";
   }
   return text + "\n" + StatusLine(game) + "\n";
-}
-
-std::vector<std::string> MoveListLines(const TGame& game, size_t width) {
-  const int32_t firstPly = game.Positions.front().PlyNumber;
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < game.Sans.size(); ++i) {
-    const int32_t ply = firstPly + int32_t(i);
-    std::string word;
-    if (ply % 2 == 0) word = std::to_string(ply / 2 + 1) + ". ";
-    else if (i == 0) word = std::to_string(ply / 2 + 1) + "... ";
-    word += game.Sans[i];
-    if (!line.empty() && line.size() + 1 + word.size() > width) {
-      lines.push_back(line);
-      line.clear();
-    }
-    line += (line.empty() ? "" : " ") + word;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
 }
 
 std::string WhiteScoreText(const TEngineInfo& info, int32_t sideToMove) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "client/game.h"
+#include "client/uci.h"
 #include "play/clocks.h"
-#include "play/game.h"
-#include "play/uci.h"
 
 struct TBoardStyle {
   bool Ascii = false;     // letters instead of chess figures
@@ -25,8 +25,6 @@ struct TPanel {
 // The board, side to move (after the game, the player's side) at the bottom unless
 // flipped, with the panel to its right and the game's state under it.
 std::string DrawBoard(const TGame& game, const TBoardStyle& style, const TPanel& panel);
-// The moves in SAN with move numbers, broken into lines of at most width characters.
-std::vector<std::string> MoveListLines(const TGame& game, size_t width);
 // One line of the engine's thinking: depth, score from White's view, speed and the
 // principal line in SAN.
 std::string ThinkingLine(const TGame& game, const TEngineInfo& info);

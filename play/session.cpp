@@ -2,10 +2,11 @@
 
 #include <sstream>
 
+#include "book/notation.h"
+#include "client/movetext.h"
+#include "client/pgnfile.h"
 #include "play/console.h"
-#include "play/movetext.h"
 #include "play/openings.h"
-#include "play/pgnfile.h"
 #include "play/thinking.h"
 #include "support/strings.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "client/engineclient.h"
+#include "client/game.h"
 #include "play/board.h"
 #include "play/clocks.h"
-#include "play/engineclient.h"
-#include "play/game.h"
 
 struct TSession {
   TGame Game;

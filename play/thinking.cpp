@@ -1,8 +1,8 @@
 #include "play/thinking.h"
 
+#include "platform/platform.h"
 #include "play/board.h"
 #include "play/console.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -10,6 +10,14 @@ constexpr int64_t MarginMs = 5000;
 // With only a depth to reach, an engine is given up when it is silent this long.
 constexpr int32_t SilenceMs = 60000;
 constexpr size_t LiveWidth = 78;
+
+bool NothingAwaited() { return false; }
+
+// What of the typed input ends a wait: a whole line, any key, or any arrival of keys
+// while this program echoes them (they are then shown on the live line).
+const TInputWatch LineWatch{LineBuffered, ReadArrivedInput, false};
+const TInputWatch KeyWatch{AnyInputBuffered, ReadArrivedInput, false};
+const TInputWatch TypingWatch{NothingAwaited, ReadArrivedInput, true};
 
 // The engine's line in place and, after it, what the player types meanwhile, with the
 // cursor at its end.
@@ -43,7 +51,7 @@ TEngineEvent AwaitBestMove(TEngineClient& engine, const TGame& game, int64_t tim
   for (;;) {
     int32_t wait = SilenceMs;
     if (timeMs >= 0) wait = int32_t(std::max<int64_t>(0, timeMs - int64_t(platform::TickCount() - start)));
-    const TEngineEvent event = NextEngineEvent(engine, line, wait, iwTyping);
+    const TEngineEvent event = NextEngineEvent(engine, line, wait, TypingEchoed() ? &TypingWatch : nullptr);
     if (event == eeInput) {
       ShowLive(thought.HasLine ? ThinkingLine(game, thought.Last) : "");
       continue;
@@ -106,7 +114,7 @@ bool Analyse(TEngineClient& engine, const TGame& game, int32_t lines, std::strin
   if (keys) WatchEveryKey(true);
   std::string line;
   TEngineEvent event;
-  while ((event = NextEngineEvent(engine, line, -1, keys ? iwKey : iwLine)) == eeLine) {
+  while ((event = NextEngineEvent(engine, line, -1, keys ? &KeyWatch : &LineWatch)) == eeLine) {
     TEngineInfo info;
     if (!ReadInfoLine(line, info) || info.Bound) continue;
     Say((lines > 1 ? std::to_string(info.MultiPv) + ". " : "") + ThinkingLine(game, info) + "\n");

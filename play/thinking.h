@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "play/engineclient.h"
-#include "play/game.h"
-#include "play/uci.h"
+#include "client/engineclient.h"
+#include "client/game.h"
+#include "client/uci.h"
 
 struct TThought {
   std::string BestMove;     // long algebraic, as the engine wrote it

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "book/board.h"
 #include "book/builder.h"
-#include "book/san.h"
 #include "engine/notation.h"
 #include "support/files.h"
 

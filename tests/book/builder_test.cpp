@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "book/board.h"
 #include "book/builder.h"
-#include "book/san.h"
 
 namespace {
 

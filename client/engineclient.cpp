@@ -1,8 +1,6 @@
-#include "play/engineclient.h"
+#include "client/engineclient.h"
 
 #include <vector>
-
-#include "play/console.h"
 
 namespace {
 
@@ -28,10 +26,6 @@ bool ReadEngineOutput(TEngineClient& engine) {
   }
   engine.Pending.append(chunk, size_t(n));
   return true;
-}
-
-bool InputReady(TInputWatch watch) {
-  return watch == iwKey ? AnyInputBuffered() : watch == iwLine && LineBuffered();
 }
 
 std::string FileNameOf(const std::string& path) {
@@ -71,12 +65,12 @@ void SendToEngine(TEngineClient& engine, const std::string& line) {
   if (!engine.Gone && !platform::WriteAll(engine.Child.ToChild, line + "\n")) engine.Gone = true;
 }
 
-TEngineEvent NextEngineEvent(TEngineClient& engine, std::string& line, int32_t timeoutMs, TInputWatch watch) {
+TEngineEvent NextEngineEvent(TEngineClient& engine, std::string& line, int32_t timeoutMs,
+                             const TInputWatch* watch) {
   const uint32_t start = platform::TickCount();
-  const bool watchInput = watch == iwTyping ? TypingEchoed() : watch != iwNone;
   for (;;) {
     if (TakeLine(engine, line)) return eeLine;
-    if (InputReady(watch)) return eeInput;
+    if (watch != nullptr && watch->Ready()) return eeInput;
     if (engine.Gone) return eeGone;
     int32_t left = -1;
     if (timeoutMs >= 0) {
@@ -84,12 +78,12 @@ TEngineEvent NextEngineEvent(TEngineClient& engine, std::string& line, int32_t t
       if (left <= 0) return eeTimeout;
     }
     const platform::THandle handles[2] = {engine.Child.FromChild, platform::StandardInput};
-    const int32_t ready = platform::WaitReadable(handles, watchInput ? 2 : 1, left);
+    const int32_t ready = platform::WaitReadable(handles, watch != nullptr ? 2 : 1, left);
     if (ready == 0) {
       ReadEngineOutput(engine);
     } else if (ready == 1) {
-      ReadArrivedInput();
-      if (watch == iwTyping) return eeInput;
+      watch->Read();
+      if (watch->EndsOnArrival) return eeInput;
     }
   }
 }

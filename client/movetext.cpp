@@ -1,6 +1,7 @@
-#include "play/movetext.h"
+#include "client/movetext.h"
 
-#include "book/san.h"
+#include "book/board.h"
+#include "book/notation.h"
 #include "engine/movegen.h"
 #include "engine/notation.h"
 
@@ -138,4 +139,24 @@ std::vector<std::string> LineInSan(const TGame& game, const std::vector<std::str
     PlayBookMove(move);
   }
   return sans;
+}
+
+std::vector<std::string> MoveListLines(const TGame& game, size_t width) {
+  const int32_t firstPly = game.Positions.front().PlyNumber;
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < game.Sans.size(); ++i) {
+    const int32_t ply = firstPly + int32_t(i);
+    std::string word;
+    if (ply % 2 == 0) word = std::to_string(ply / 2 + 1) + ". ";
+    else if (i == 0) word = std::to_string(ply / 2 + 1) + "... ";
+    word += game.Sans[i];
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }

@@ -1,11 +1,10 @@
-#include "play/pgnfile.h"
+#include "client/pgnfile.h"
 
 #include <chrono>
 #include <fstream>
 
 #include "book/pgn.h"
-#include "play/board.h"
-#include "play/movetext.h"
+#include "client/movetext.h"
 #include "platform/platform.h"
 #include "support/files.h"
 

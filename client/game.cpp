@@ -1,8 +1,9 @@
-#include "play/game.h"
+#include "client/game.h"
 
 #include <algorithm>
 
-#include "book/san.h"
+#include "book/board.h"
+#include "book/notation.h"
 #include "engine/driver.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
@@ -230,35 +231,6 @@ void TakeBack(TGame& game, int32_t plies) {
 void EndGame(TGame& game, int32_t winner, const std::string& words) {
   game.Result = winner < 0 ? "1/2-1/2" : winner == 0 ? "1-0" : "0-1";
   game.Ending = words;
-}
-
-std::string PositionText(const TPosition& pos) {
-  std::string text;
-  for (int32_t y = MaxY; y >= 0; --y) {
-    int32_t empty = 0;
-    for (int32_t x = 0; x <= MaxX; ++x) {
-      const TPiece piece = pos.Board[SquareOf(x, y)];
-      if (piece == 0) {
-        ++empty;
-        continue;
-      }
-      if (empty > 0) text += std::to_string(empty);
-      empty = 0;
-      const char letter = PieceLetter[piece < 0 ? -piece : piece][0];
-      text += piece < 0 ? char(letter | 0x20) : letter;
-    }
-    if (empty > 0) text += std::to_string(empty);
-    if (y > 0) text += '/';
-  }
-  text += pos.SideToMove == 0 ? " w " : " b ";
-  std::string rights;
-  if (pos.CastleRight[0][0]) rights += 'K';
-  if (pos.CastleRight[0][1]) rights += 'Q';
-  if (pos.CastleRight[1][0]) rights += 'k';
-  if (pos.CastleRight[1][1]) rights += 'q';
-  text += (rights.empty() ? "-" : rights) + " ";
-  text += pos.EpSquare != 0 ? SquareToText(pos.EpSquare) : "-";
-  return text + " " + std::to_string(pos.HalfMoveClock) + " " + std::to_string(pos.PlyNumber / 2 + 1);
 }
 
 std::string PositionCommand(const TGame& game) {

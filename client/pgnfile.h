@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "play/game.h"
+#include "client/game.h"
 
 // The game as PGN: the seven tags (and SetUp with FEN after a set-up position), the
 // moves in SAN and the result.

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "book/san.h"
+#include "book/board.h"
+#include "book/notation.h"
 #include "engine/driver.h"
 #include "engine/movegen.h"
 #include "engine/notation.h"

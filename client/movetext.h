@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "client/game.h"
 #include "engine/position.h"
-#include "play/game.h"
 
 enum TMoveReading { mrNotAMove, mrMove, mrRefused };
 
@@ -18,3 +18,5 @@ bool FindLongMove(const TGame& game, const std::string& text, TMove& move);
 // A line of long algebraic moves from the current position in standard notation, up to
 // the first one that is not legal.
 std::vector<std::string> LineInSan(const TGame& game, const std::vector<std::string>& moves);
+// The moves in SAN with move numbers, broken into lines of at most width characters.
+std::vector<std::string> MoveListLines(const TGame& game, size_t width);

@@ -14,17 +14,23 @@ struct TEngineClient {
 };
 
 enum TEngineEvent { eeLine, eeInput, eeTimeout, eeGone };
-// What of the typed input ends a wait: none, a whole line, any key, or any arrival of
-// keys (which are then read, for the screen to show them).
-enum TInputWatch { iwNone, iwLine, iwKey, iwTyping };
+// The front end's typed input, when a wait for the engine watches it too: Ready says
+// whether what ends the wait (a whole line, any key) is already buffered, Read takes in
+// what has arrived on the standard input, and with EndsOnArrival any arrival ends the
+// wait (for the screen to show the keys).
+struct TInputWatch {
+  bool (*Ready)();
+  void (*Read)();
+  bool EndsOnArrival;
+};
 
 // Starts the program and waits for "uciok"; error says what went wrong.
 bool StartEngine(TEngineClient& engine, const std::string& path, std::string& error);
 void SendToEngine(TEngineClient& engine, const std::string& line);
-// The next whole line of the engine or typed input as watch says; eeTimeout when
-// timeoutMs passes (negative: no limit).
+// The next whole line of the engine, or typed input as watch says (none: the input is
+// not watched); eeTimeout when timeoutMs passes (negative: no limit).
 TEngineEvent NextEngineEvent(TEngineClient& engine, std::string& line, int32_t timeoutMs,
-                             TInputWatch watch = iwNone);
+                             const TInputWatch* watch = nullptr);
 // Reads lines until one starts with word; false when the engine goes or the time passes.
 bool AwaitEngine(TEngineClient& engine, const std::string& word, int32_t timeoutMs);
 // "isready" answered by "readyok" in time.

@@ -1,4 +1,4 @@
-#include "play/uci.h"
+#include "client/uci.h"
 
 #include <sstream>
 

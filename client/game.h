@@ -37,7 +37,6 @@ void TakeBack(TGame& game, int32_t plies);
 // Ends the game by a player's act (resignation, time): the winner and the words.
 void EndGame(TGame& game, int32_t winner, const std::string& words);
 
-std::string PositionText(const TPosition& pos);
 // The "position" command that gives the engine the game so far.
 std::string PositionCommand(const TGame& game);
 // The moves in long algebraic form, from the start.

@@ -1,4 +1,4 @@
-#include "book/san.h"
+#include "book/notation.h"
 
 #include <cstdlib>
 
@@ -6,15 +6,12 @@
 #include "engine/makemove.h"
 #include "engine/movegen.h"
 #include "engine/notation.h"
-#include "engine/options.h"
 #include "engine/rules.h"
-#include "engine/setup.h"
 
 namespace {
 
 TMove LegalMoves[MaxRootMoves];
 int32_t LegalCount = 0;
-TMove PlayedMove;
 
 // What a move in standard algebraic notation says about itself.
 struct TSanMove {
@@ -177,13 +174,6 @@ std::string CheckMark(const TMove& move) {
 
 }  // namespace
 
-void InitBookBoard() {
-  ResetOptions();
-  GameKind = gkChess;
-  GameOpt = TGameOpt();
-  NewGame();
-}
-
 bool FindLegalMove(const std::string& text, TMove& move) {
   std::vector<TMove> fits;
   if (!FittingMoves(text, false, fits) || fits.size() != 1) return false;
@@ -205,16 +195,31 @@ std::string MoveToSan(const TMove& move) {
   return SanBody(move) + CheckMark(move);
 }
 
-void PlayBookMove(const TMove& move) {
-  PlayedMove = move;
-  CurMove = &PlayedMove;
-  MakeMove();
-  SwitchSide();
-}
-
-uint64_t BookKeyOf(const TPosition& pos) {
-  TPosition probe = pos;
-  probe.EpSquare = 0;
-  ComputeHash(probe);
-  return static_cast<uint64_t>(probe.HashHi) << 32 | probe.HashLo;
+std::string PositionText(const TPosition& pos) {
+  std::string text;
+  for (int32_t y = MaxY; y >= 0; --y) {
+    int32_t empty = 0;
+    for (int32_t x = 0; x <= MaxX; ++x) {
+      const TPiece piece = pos.Board[SquareOf(x, y)];
+      if (piece == 0) {
+        ++empty;
+        continue;
+      }
+      if (empty > 0) text += std::to_string(empty);
+      empty = 0;
+      const char letter = PieceLetter[piece < 0 ? -piece : piece][0];
+      text += piece < 0 ? char(letter | 0x20) : letter;
+    }
+    if (empty > 0) text += std::to_string(empty);
+    if (y > 0) text += '/';
+  }
+  text += pos.SideToMove == 0 ? " w " : " b ";
+  std::string rights;
+  if (pos.CastleRight[0][0]) rights += 'K';
+  if (pos.CastleRight[0][1]) rights += 'Q';
+  if (pos.CastleRight[1][0]) rights += 'k';
+  if (pos.CastleRight[1][1]) rights += 'q';
+  text += (rights.empty() ? "-" : rights) + " ";
+  text += pos.EpSquare != 0 ? SquareToText(pos.EpSquare) : "-";
+  return text + " " + std::to_string(pos.HalfMoveClock) + " " + std::to_string(pos.PlyNumber / 2 + 1);
 }
