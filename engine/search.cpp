@@ -597,6 +597,27 @@ void StoreOwnResult(const TNode& node) {
   CurPos.HashHi ^= SideKey.Hi;
 }
 
+// The node takes its own evaluation, as a child that no move of its own could improve.
+void StandPat(int32_t p) {
+  LineEnd[p] = static_cast<uint8_t>(p - 1);
+  Alpha[p] = EvalHistory[p];
+  ResultKind[p] = skStandPat;
+}
+
+// Whether the node, which searched only the moves that reach its threshold, came out
+// mated. That says nothing of the moves it passed over, any of which may escape: being
+// mated needs every legal move to lose. A node in check searches all its moves.
+bool MatedAmongSomeMoves(const TNode& node) {
+  const int32_t p = node.ply;
+  const uint8_t threshold = QThreshold[p];
+  if (threshold == 0 || node.inCheck || Alpha[p] > -MateThreshold) return false;
+  const TMove* list = node.listBase;
+  for (int32_t i = 0; i < MoveCount[p]; ++i) {
+    if (list[i].Score < threshold) return true;
+  }
+  return false;
+}
+
 // The result of a node below the root none of whose moves proved legal (those it tried
 // all left its king capturable): mated when in check; otherwise a stand-pat leaf in the
 // quiescence search, and a stalemate above it.
@@ -607,8 +628,7 @@ void ScoreWithoutLegalMove(const TNode& node) {
     Alpha[p] = Wrap16(-ScoreInfinite + p / 2);
     ResultKind[p] = skMate;
   } else if (QThreshold[p] > 0) {
-    Alpha[p] = EvalHistory[p];
-    ResultKind[p] = skStandPat;
+    StandPat(p);
   } else {
     // The draw as the parent's SetChildDraw would score it.
     const int32_t drawScore = OptionValue(opDrawScore);
@@ -638,8 +658,11 @@ void SearchNode() {
       if (!SearchMove(node) || node.cutoff) break;
     }
     if (StopCode == 0 && !node.cutoff) {
+      // Neither result below is the node's search result: nothing goes into the table.
       if (p >= 2 && !node.legalTried) {
-        ScoreWithoutLegalMove(node);  // and nothing goes into the table
+        ScoreWithoutLegalMove(node);
+      } else if (p >= 2 && MatedAmongSomeMoves(node)) {
+        StandPat(p);
       } else if (node.exact) {
         // Without a move above alpha the node's score is only an upper bound.
         StoreOwnResult(node);

@@ -61,3 +61,44 @@ TEST(SearchMate, MateZeroStillAnswersALegalMove) {
     EXPECT_TRUE(IsLegal("position startpos", BestMove(lines))) << go;
   }
 }
+
+// A quiescence node searches only its captures that reach its threshold. When those all
+// walk into a mate, the node is not mated: a move it passed over may escape.
+TEST(SearchMate, ACaptureThatWalksIntoAMateProvesNoMate) {
+  EngineProcess engine;
+  Start(engine);
+  // After Rf1-d1 Black's free captures allow Rxd8 mate, but Rxd8-d1 ends it.
+  const std::string backRank = "position fen 3r2k1/p4ppp/1p2p3/4b2P/2K5/2N5/Pr4P1/5R2 w - - 0 28";
+  Output lines = Search(engine, backRank, "go depth 6");
+  EXPECT_EQ(IterationDepths(lines).back(), 6);
+  EXPECT_NE(BestMove(lines), "f1d1");
+  for (const std::string& line : PrincipalLines(lines)) {
+    EXPECT_EQ(line.find(" score mate "), line.find(" score mate -")) << line;  // no mate for White
+  }
+  // Re6 fxe6 is no mate either; Qxg6 mates in two.
+  const std::string position =
+      "position fen 5rkr/pp2Rp2/1b1p1Pb1/3P2Q1/2n3P1/2p5/P4P2/4R1K1 w - - 1 1";
+  lines = Search(engine, position, "go movetime 1000");
+  EXPECT_EQ(BestMove(lines), "g5g6");
+  for (const std::string& line : PrincipalLines(lines)) {
+    if (line.find(" score mate ") != std::string::npos) {
+      EXPECT_NE(line.find(" pv g5g6 "), std::string::npos) << line;
+    }
+  }
+  ASSERT_FALSE(PrincipalLines(lines).empty());
+  EXPECT_NE(PrincipalLines(lines).back().find(" score mate 2 "), std::string::npos);
+}
+
+// A true mate whose last move is a capture below the horizon: at depth 2 White's second
+// move is searched among the captures only, and Bxd4 mates after either pawn move.
+TEST(SearchMate, AMateByACaptureBelowTheHorizonIsExact) {
+  EngineProcess engine;
+  Start(engine);
+  const Output lines = Search(engine, "position fen 7k/1p3K1p/7P/8/3p4/3P4/8/2B5 w - - 0 1",
+                              "go depth 2");
+  EXPECT_EQ(BestMove(lines), "c1b2");
+  const Output pv = PrincipalLines(lines);
+  ASSERT_FALSE(pv.empty());
+  EXPECT_NE(pv.back().find(" score mate 2 pv c1b2 "), std::string::npos) << pv.back();
+  EXPECT_NE(pv.back().find(" b2d4"), std::string::npos) << pv.back();
+}

@@ -278,6 +278,63 @@ TEST_F(Search, TheNullMoveChangesTheTreeOnlyBelowTheFirstIteration) {
   EXPECT_LT(with[1], without[1]);
 }
 
+// The position of a "position" command searched as a node of ply 3 with the window
+// [-32767, 32767], as its parent would hand it over: its list generated, its evaluation
+// and threshold set, one ply below the horizon.
+void SearchAsNode(const std::string& position, uint8_t threshold) {
+  HandleCommand(position);
+  CopyPosition(GamePos, CurPos);
+  PrepareLineRepetition(CurPos);
+  StopCode = 0;
+  IterDepth = 1;
+  PlyLimit = DefaultPlyLimit = MaxPly - 1;
+  MoveTop = MoveStack;
+  MoveEnd = MoveStack + MoveStackMoves;
+  GenerateForSearch();
+  const int32_t p = 3;
+  for (int32_t i = 1; i < p; ++i) KeyHistory[i] = {uint32_t(i), uint32_t(i)};
+  MoveIndex[p - 1] = 0;
+  MoveCount[p] = static_cast<uint16_t>(NumMoves);
+  EvalHistory[p] = StaticEval;
+  QThreshold[p] = threshold;
+  RemDepth[p] = -256;
+  Alpha[p] = -ScoreInfinite;
+  Beta[p] = ScoreInfinite;
+  SearchPly = p - 1;
+  SearchNode();
+  MoveTop = MoveStack;
+}
+
+// Below the horizon a node searches only the moves that reach its threshold. When those
+// all walk into a mate, the moves it passed over may not: the node stands pat. A node
+// that finds a capture better than that takes it.
+TEST_F(Search, AQuiescenceNodeMatedOnlyThroughTheMovesItTriedStandsPat) {
+  struct Case {
+    const char* position;
+    uint8_t threshold;
+    bool standsPat;
+  };
+  // After Rf1-d1 Black's captures of free pawns, Rxg2 and Rxa2, allow Rxd8 mate; Rxd1,
+  // a rook for a rook defended by the knight, is below the threshold.
+  const char* const backRank = "position fen 3r2k1/p4ppp/1p2p3/4b2P/2K5/2N5/Pr4P1/3R4 b - - 1 28";
+  // Without the knight Rxd1 wins a rook and reaches the threshold.
+  const char* const freeRook = "position fen 3r2k1/p4ppp/1p2p3/4b2P/2K5/8/Pr4P1/3R4 b - - 1 28";
+  const Case cases[] = {{backRank, 130, true}, {backRank, 0, false}, {freeRook, 130, false}};
+  for (const Case& c : cases) {
+    SearchAsNode(c.position, c.threshold);
+    const std::string label = std::string(c.position) + " at " + std::to_string(c.threshold);
+    EXPECT_GT(Alpha[3], -MateThreshold) << label;
+    if (c.standsPat) {  // its own evaluation, and no line of its own
+      EXPECT_EQ(Alpha[3], EvalHistory[3]) << label;
+      EXPECT_EQ(ResultKind[3], skStandPat) << label;
+      EXPECT_EQ(LineEnd[3], 2) << label;
+    } else {
+      EXPECT_GT(Alpha[3], EvalHistory[3]) << label;
+      EXPECT_GE(LineEnd[3], 3) << label;
+    }
+  }
+}
+
 TEST_F(Search, QuiescenceThresholdRisesFourPerPlyBelowTheHorizon) {
   const int32_t remaining[] = {512, 1, 0, -1, -64, -256, -768, -32000};
   const int expected[] = {0, 0, 130, 130, 131, 134, 142, 255};
