@@ -98,6 +98,9 @@ struct TMagic {
   uint32_t shift;
 };
 extern TMagic DiagonalMagic[64], StraightMagic[64];
+// The factors of the bishop-like and the rook-like tables, by bit (tools/magics.cpp finds
+// them and checks them).
+extern const TBitboard DiagonalFactors[64], StraightFactors[64];
 
 // The squares a bishop-like (the two diagonals) or rook-like piece (its file and rank) on
 // bit `from` attacks: each ray up to and including its first occupied square.
