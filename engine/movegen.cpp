@@ -405,16 +405,18 @@ int16_t RunMoverPass(TMove*& write) {
   return sum;
 }
 
+template <int32_t Side>
+int16_t RunOpponentPass() {
+  ListPieces(Side);
+  return TPass<true, false, Side>().Run();
+}
+
 template <int32_t Side, bool Counted>
 void RunPasses() {
   // The opponent first, so that the side to move knows every square it attacks.
   constexpr int32_t Other = Side ^ 1;
-  if (BoardFitsBits()) {
-    OppScore = OpponentPassBits(Other, CurPos.PieceSets);
-  } else {
-    ListPieces(Other);
-    OppScore = TPass<true, false, Other>().Run();
-  }
+  OppScore = BoardFitsBits() ? OpponentPassBits(Other, CurPos.PieceSets)
+                             : RunOpponentPass<Other>();
   TMove* write = MoveTop;
   SideScore = EmitMoves != 0 ? RunMoverPass<true, Side, Counted>(write)
                              : RunMoverPass<false, Side, Counted>(write);
@@ -442,6 +444,10 @@ void Generate() {
 void GenerateMoves() { Generate<true>(); }
 
 void GenerateForSearch() { Generate<false>(); }
+
+int16_t OpponentPassSquares(int32_t side) {
+  return side == 0 ? RunOpponentPass<0>() : RunOpponentPass<1>();
+}
 
 bool InPromotionZone(int32_t sq) {
   return sq >= SideTable[stPromotionFirst] && sq <= SideTable[stPromotionLast] &&

@@ -34,5 +34,10 @@ void GenerateMoves();
 // GenerateMoves for the search, which never reads the side to move's attack counts:
 // those are left cleared; every other output is the same.
 void GenerateForSearch();
+// The generator's first pass for `side` as the opponent of the side to move, square by
+// square as on boards that bitboards do not describe: the same outputs as
+// OpponentPassBits, for the tests that hold the two against each other on 8 x 8. Counts
+// onto AttackCount[side] and sets the flags it finds, so the caller clears them first.
+int16_t OpponentPassSquares(int32_t side);
 // Whether sq lies on the promotion rank of the side to move.
 bool InPromotionZone(int32_t sq);

@@ -176,3 +176,12 @@ int16_t OpponentPassBits(int32_t side, const TBitboard (&pieces)[16]) {
 #endif
   return RunPass<false>(side, pieces);
 }
+
+int16_t OpponentPassBitsWith(bool instruction, int32_t side, const TBitboard (&pieces)[16]) {
+  if (!instruction) return RunPass<false>(side, pieces);
+#if KPX_POPCOUNT_CHOICE
+  return RunPassWithPopcount(side, pieces);
+#else
+  return RunPass<true>(side, pieces);
+#endif
+}

@@ -14,3 +14,7 @@
 // CaptureFound[side], PromotionFlag[side] and KingSquare[side], sets KingAttacked[side ^ 1]
 // when a piece of side can capture a king, and returns side's sum.
 int16_t OpponentPassBits(int32_t side, const TBitboard (&pieces)[16]);
+// The same pass with the population count of one form: the instruction (only on a
+// processor that has it, see CpuHasPopcount, where the build chooses at run time) or
+// halving. OpponentPassBits runs one of them; the tests run both and compare.
+int16_t OpponentPassBitsWith(bool instruction, int32_t side, const TBitboard (&pieces)[16]);
