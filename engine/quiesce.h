@@ -27,6 +27,16 @@ int32_t MaterialDraw(const TPosition& pos, int16_t sideScore, int16_t oppScore);
 
 // The least generator score a move needs at the child of a node with this remaining
 // depth: 0 above the horizon, 130 at it, 4 more for each ply below it, at most 255.
+// Which moves pass depends on the generator's score scale (TPass::Record): a quiet move
+// scores 127 - EdgeDistance[from] + EdgeDistance[to] on a square no enemy attacks, which
+// reaches 130 on the 8 x 8 board for a move from the edge into the centre (more on
+// larger boards), and less on an attacked square; a capture of an undefended piece scores
+// 128 + victim / 32 (131 and up), of a defended one 128 + (victim - mover) / 32; a
+// promotion adds (new piece - mover) / 32, 24 for a queen. So at the horizon the children
+// search every capture of an undefended piece, the defended captures that win at least 64,
+// every promotion to a queen and those quiet moves into the centre; one ply below, no quiet
+// move of the 8 x 8 board. A change of either scale changes what the quiescence search
+// sees, and with it the bench signatures.
 inline uint8_t QuiescenceThreshold(int32_t remDepth) {
   if (remDepth > 0) return 0;
   return static_cast<uint8_t>(std::min(255, 130 - remDepth / 64));

@@ -2,7 +2,9 @@
 
 #include "board_fixture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -358,4 +360,25 @@ TEST_F(Generator, TheSearchsGenerationDiffersOnlyInTheMoversAttackCounts) {
     EXPECT_EQ(MaxMoveScore, maxScore);
     EXPECT_EQ(KingAttacked[side], check);
   }
+}
+
+// The quiescence threshold at the horizon (130) lets through the quiet moves into the
+// centre and no quiet move scores more: the contract beside QuiescenceThreshold.
+TEST_F(Generator, AQuietMoveScoresAtMost130AndReachesItFromTheEdgeIntoTheCentre) {
+  Load("4k3/8/8/8/R7/8/8/4K3 w - - 0 1");
+  Generate();
+  EXPECT_EQ(List[Find("a4d4", mkNormal)].Score, 130);
+  EXPECT_EQ(List[Find("a4c4", mkNormal)].Score, 129);
+  std::mt19937 random(3);
+  int32_t most = 0;
+  Load(StartFen);
+  VisitRandomGames(40, 60, random, [&] {
+    GenerateMoves();
+    for (int32_t i = 0; i < NumMoves; ++i) {
+      const TMove& m = MoveTop[i];
+      if (m.Captured == 0 && (m.Kind == mkNormal || m.Kind > MaxPieceCode))
+        most = std::max(most, int32_t{m.Score});
+    }
+  });
+  EXPECT_EQ(most, 130);
 }
