@@ -2,6 +2,7 @@
 
 #include "app/reader.h"
 #include "app/searchjob.h"
+#include "book/book.h"
 #include "engine/driver.h"
 #include "engine/flags.h"
 #include "engine/hash.h"
@@ -32,6 +33,7 @@ void SetChessRules() {
 }  // namespace
 
 void InitEngine() {
+  InstallBook();
   InitColourNames();
   ResetOptions();
   RandomizeSeed();

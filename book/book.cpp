@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/bookhook.h"
 #include "engine/driver.h"
 #include "engine/flags.h"
 #include "engine/options.h"
@@ -41,6 +42,18 @@ int32_t CountPositions() {
   for (uint32_t i = 0; i < BookSlots; ++i)
     if (BookTable[i].Weight != 0) ++count;
   return count;
+}
+
+void BookOptionSet(int32_t option) {
+  if (option == opBookFile) BookLoaded = false;
+  if (OptionValue(opOwnBook)) LoadBook();
+}
+
+bool HasBookTable() { return BookTable != nullptr; }
+
+uint16_t BookWeight(const TPosition& pos) {
+  const TBookEntry* entry = FindBookEntry(pos);
+  return entry != nullptr ? entry->Weight : 0;
 }
 
 }  // namespace
@@ -126,3 +139,5 @@ void ReadBookNames(const std::string& path) {
     BookNames[BookNameCount++] = std::move(name);
   }
 }
+
+void InstallBook() { BookHook = TBookHook{BookOptionSet, HasBookTable, BookWeight, ChooseBookMove}; }

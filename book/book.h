@@ -40,3 +40,8 @@ const TBookEntry* FindBookEntry(const TPosition& pos);
 bool ChooseBookMove();
 // Appends the code TAB name TAB rest lines of the file to BookNames; a missing file adds none.
 void ReadBookNames(const std::string& path);
+
+// Gives the engine this book through its BookHook: "OwnBook" on loads the "Book File", a
+// new "Book File" is read anew at the next load, the root filter weighs the root moves
+// by the table, and ChooseBookMove may answer a search.
+void InstallBook();

@@ -36,10 +36,6 @@ void ListLegalMoves(bool pseudoLegal = false) {
   LegalCount = NumMoves;
 }
 
-bool IsFile(char c) { return c >= 'a' && c - 'a' <= MaxX; }
-bool IsRank(char c) { return c >= '1' && c - '1' <= MaxY; }
-int32_t SquareAt(const std::string& text, size_t i) { return SquareOf(text[i] - 'a', text[i + 1] - '1'); }
-
 int32_t PromotionOf(const TMove& move) {
   const int32_t kind = static_cast<int8_t>(move.Kind);
   return kind != 0 && std::abs(kind) < mkDrop ? std::abs(kind) : 0;
@@ -49,7 +45,8 @@ bool IsCastle(const TMove& move) { return move.Kind == mkCastleShort || move.Kin
 
 bool LooksLikeLongForm(const std::string& text) {
   if (text.size() != 4 && text.size() != 5) return false;
-  if (!IsFile(text[0]) || !IsRank(text[1]) || !IsFile(text[2]) || !IsRank(text[3])) return false;
+  if (!IsFileLetter(text[0]) || !IsRankDigit(text[1]) || !IsFileLetter(text[2]) || !IsRankDigit(text[3]))
+    return false;
   return text.size() == 4 || std::string("qrbnQRBN").find(text[4]) != std::string::npos;
 }
 
@@ -95,11 +92,11 @@ bool ParseSan(std::string text, TSanMove& san) {
   if (!ReadPromotion(text, san)) return false;
   std::erase_if(text, [](char c) { return c == 'x' || c == ':' || c == '-'; });
   const size_t n = text.size();
-  if (n < 2 || !IsFile(text[n - 2]) || !IsRank(text[n - 1])) return false;
-  san.ToSq = SquareAt(text, n - 2);
+  if (n < 2 || !IsFileLetter(text[n - 2]) || !IsRankDigit(text[n - 1])) return false;
+  san.ToSq = SquareNamed(text[n - 2], text[n - 1]);
   for (size_t i = 0; i + 2 < n; ++i) {
-    if (IsFile(text[i]) && san.FromFile < 0) san.FromFile = text[i] - 'a';
-    else if (IsRank(text[i]) && san.FromRank < 0) san.FromRank = text[i] - '1';
+    if (IsFileLetter(text[i]) && san.FromFile < 0) san.FromFile = text[i] - 'a';
+    else if (IsRankDigit(text[i]) && san.FromRank < 0) san.FromRank = text[i] - '1';
     else return false;
   }
   // A pawn without a file of origin moves straight ahead.
@@ -173,6 +170,12 @@ std::string CheckMark(const TMove& move) {
 }
 
 }  // namespace
+
+bool IsFileLetter(char c) { return c >= 'a' && c - 'a' <= MaxX; }
+
+bool IsRankDigit(char c) { return c >= '1' && c - '1' <= MaxY; }
+
+int32_t SquareNamed(char file, char rank) { return SquareOf(file - 'a', rank - '1'); }
 
 bool FindLegalMove(const std::string& text, TMove& move) {
   std::vector<TMove> fits;

@@ -17,6 +17,11 @@ bool FindLegalMove(const std::string& text, TMove& move);
 // leave the own king attacked). Answers false when text is not written as a move at all.
 bool FittingMoves(const std::string& text, bool pseudoLegal, std::vector<TMove>& fits);
 
+// Square names on the board in play: a file letter from 'a', a rank digit from '1'.
+bool IsFileLetter(char c);
+bool IsRankDigit(char c);
+int32_t SquareNamed(char file, char rank);
+
 // A legal move of CurPos in standard algebraic notation, with "+" or "#" after a check.
 std::string MoveToSan(const TMove& move);
 

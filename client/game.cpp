@@ -49,7 +49,11 @@ int32_t Occurrences(const TGame& game, uint64_t key) {
 bool LightSquare(int32_t sq) { return (SquareXY[sq].X + SquareXY[sq].Y) % 2 == 1; }
 
 // Neither side can mate by any series of moves: bare kings, a lone minor piece, or
-// bishops that all stand on squares of one colour.
+// bishops that all stand on squares of one colour. This is the rule that ends a game,
+// not the search's MaterialDraw, which scores as drawn what neither side can force a
+// win with: king and two knights against a king goes on here (the weaker side can
+// still blunder into a mate), and bishops of one colour on both sides end it here
+// while the search has no pattern for them.
 bool MaterialInsufficient(const TPosition& pos) {
   int32_t knights = 0, bishops = 0, lightBishops = 0;
   for (int32_t i = 0; i < SquareCount; ++i) {

@@ -19,9 +19,8 @@ bool IsCastling(const std::string& text) {
 }
 
 bool IsLongForm(const std::string& text) {
-  return (text.size() == 4 || text.size() == 5) && text[0] >= 'a' && text[0] <= 'h' &&
-         text[1] >= '1' && text[1] <= '8' && text[2] >= 'a' && text[2] <= 'h' && text[3] >= '1' &&
-         text[3] <= '8';
+  return (text.size() == 4 || text.size() == 5) && IsFileLetter(text[0]) && IsRankDigit(text[1]) &&
+         IsFileLetter(text[2]) && IsRankDigit(text[3]);
 }
 
 std::string Candidates(const std::vector<TMove>& fits) {
@@ -31,7 +30,7 @@ std::string Candidates(const std::vector<TMove>& fits) {
 }
 
 std::string LongFormReason(const TPosition& pos, const std::string& text) {
-  const int32_t from = SquareOf(text[0] - 'a', text[1] - '1');
+  const int32_t from = SquareNamed(text[0], text[1]);
   const TPiece piece = pos.Board[from];
   const std::string square = text.substr(0, 2);
   if (piece == 0) return "there is no piece on " + square;
@@ -47,7 +46,7 @@ std::string SanReason(const std::string& text) {
   int32_t kind = Pawn;
   if (!bare.empty() && bare[0] >= 'A' && bare[0] <= 'Z') kind = PieceFromLetter(bare.substr(0, 1));
   std::string target = bare.substr(0, bare.find('='));
-  while (target.size() > 2 && !(target.back() >= '1' && target.back() <= '8')) target.pop_back();
+  while (target.size() > 2 && !IsRankDigit(target.back())) target.pop_back();
   target = target.size() >= 2 ? target.substr(target.size() - 2) : target;
   if (kind == 0) return "there is no such piece";
   return "no " + std::string(PieceNames[kind]) + " can reach " + target;
@@ -82,10 +81,11 @@ std::vector<std::string> FormsInCapitals(std::string text) {
   if (text.rfind("o-o", 0) == 0)
     for (char& c : text) c = c == 'o' ? 'O' : c;
   const size_t last = bare - 1;
-  const bool promotion = std::string("18=").find(text[last - 1]) != std::string::npos;
+  const char before = text[last - 1];
+  const bool promotion = before == '=' || before == '1' || before == char('1' + MaxY);
   if (promotion && std::string("nbrq").find(text[last]) != std::string::npos) text[last] = char(text[last] - 'a' + 'A');
   forms.push_back(text);
-  const bool pieceMove = text[1] == 'x' || (text[1] >= 'a' && text[1] <= 'h');
+  const bool pieceMove = text[1] == 'x' || IsFileLetter(text[1]);
   if (pieceMove && std::string("nbrqk").find(text[0]) != std::string::npos) {
     text[0] = char(text[0] - 'a' + 'A');
     forms.push_back(text);

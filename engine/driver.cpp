@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "book/book.h"
+#include "engine/bookhook.h"
 #include "engine/eval.h"
 #include "engine/flags.h"
 #include "engine/hash.h"
@@ -146,7 +146,7 @@ void RunSearch() {
   SetClockRunning(0);
   SearchTime = 0;
   // StopCode is left alone: a "stop" that came after the "go" must end this search.
-  if (ChooseBookMove()) {
+  if (BookHook.Choose != nullptr && BookHook.Choose()) {
     // The statistics of a book answer are its own, not the last search's.
     SearchStatus.NodesPerSecond = 0;
   } else {

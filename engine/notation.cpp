@@ -3,16 +3,7 @@
 #include <cstdlib>
 
 #include "engine/search.h"
-
-namespace {
-
-std::string LowerCase(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = char(c + 32);
-  return text;
-}
-
-}  // namespace
+#include "support/strings.h"
 
 std::string PieceText(int32_t code) {
   if (code == 0) return "0";

@@ -1,6 +1,6 @@
 #include "engine/options.h"
 
-#include "book/book.h"
+#include "engine/bookhook.h"
 #include "engine/eval.h"
 #include "engine/hash.h"
 #include "engine/report.h"
@@ -39,11 +39,6 @@ int32_t ReadSignedNumber(const std::string& line, int32_t& pos) {
   if (negative) ++pos;
   int64_t value = ReadNumber(line, pos);
   return int32_t(negative ? -value : value);
-}
-
-std::string LowerCase(std::string text) {
-  for (char& c : text) c = LowerChar(c);
-  return text;
 }
 
 bool FindOption(const std::string& name, int32_t& index) {
@@ -153,8 +148,8 @@ void SetOptionCommand(const std::string& line, int32_t& pos) {
 void ApplyOption(int32_t index) {
   switch (index) {
     case opBookFile:
-      BookLoaded = false;
-      if (OptionValue(opOwnBook)) LoadBook();
+    case opOwnBook:
+      if (BookHook.OptionSet != nullptr) BookHook.OptionSet(index);
       break;
     case opClearHash:
       ClearHash();
@@ -162,9 +157,6 @@ void ApplyOption(int32_t index) {
     case opHash:
       ReadMemoryLimit();
       ResizeHash(uint32_t(int64_t(OptionValue(opHash)) * 1048576 / 10));
-      break;
-    case opOwnBook:
-      if (OptionValue(opOwnBook)) LoadBook();
       break;
     case opRandomPlay:
       if (!OptionValue(opRandomPlay)) InitEvalTables();

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "book/book.h"
 #include "engine/attacks.h"
+#include "engine/bookhook.h"
 #include "engine/driver.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
@@ -122,7 +122,7 @@ void FilterLegalMoves(bool extras) {
   const TUndo undo = SaveUndo();
   const int32_t side = CurPos.SideToMove;
   const uint8_t inCheck = KingAttacked[side];
-  const bool withBook = extras && BookTable != nullptr;
+  const bool withBook = extras && BookHook.HasTable != nullptr && BookHook.HasTable();
   const int32_t count = NumMoves;
   const int32_t king = SoleKing(side);
   TMove* write = MoveTop;
@@ -144,8 +144,7 @@ void FilterLegalMoves(bool extras) {
       // en-passant square; only this lookup needs the key.
       ComputeHash(CurPos);
       SwitchSide();
-      const TBookEntry* entry = FindBookEntry(CurPos);
-      RootInfo[kept].BookWeight = entry != nullptr ? entry->Weight : 0;
+      RootInfo[kept].BookWeight = BookHook.Weight(CurPos);
     }
     TakeBack(undo);
     if (write != move) *write = *move;

@@ -87,6 +87,11 @@ void TrimSpaces(std::string& text) {
 
 char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 
+std::string LowerCase(std::string text) {
+  for (char& c : text) c = LowerChar(c);
+  return text;
+}
+
 bool FindSortedName(const std::string* names, int32_t high, const std::string& key, int32_t& index) {
   index = 0;
   if (high < 0) return false;

@@ -27,6 +27,7 @@ std::string TrimmedCopy(const std::string& text);
 void TrimSpaces(std::string& text);
 // ASCII lower case; every other byte unchanged.
 char LowerChar(char c);
+std::string LowerCase(std::string text);
 // Binary search over names[0..high], sorted by unsigned byte order. Returns
 // whether key was found exactly; index names the first entry not less than key
 // (high when key is greater than every entry).

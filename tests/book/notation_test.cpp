@@ -18,7 +18,10 @@ namespace {
 
 class MoveText : public ::testing::Test {
  protected:
-  void SetUp() override { InitBookBoard(); }
+  void SetUp() override {
+    InitColourNames();
+    InitBookBoard();
+  }
 
   // Plays the moves given as text from the initial position; false at the first that fails.
   static bool Play(const std::vector<std::string>& moves) {
@@ -142,6 +145,22 @@ TEST_F(MoveText, FittingMovesListsEveryCandidateAndTheIllegalOnesOnRequest) {
   EXPECT_TRUE(fits.empty());
   EXPECT_TRUE(FittingMoves("e6", true, fits));
   EXPECT_EQ(fits.size(), 1u);
+}
+
+TEST_F(MoveText, PositionsAreWrittenAsTheFenTheyWereReadFrom) {
+  const std::vector<std::string> fens = {
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+      "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
+      "r3k2r/8/8/8/8/8/8/R3K2R b Kq - 7 40",
+      "8/8/8/8/8/8/6k1/4K3 w - - 99 120",
+  };
+  for (const std::string& fen : fens) {
+    int32_t pos = 1;
+    std::string messages;
+    ReadPositionText(fen, pos, messages);
+    EXPECT_EQ(messages, "");
+    EXPECT_EQ(PositionText(FenPos), fen);
+  }
 }
 
 TEST_F(MoveText, BookKeyIsTheKeyTheRootFilterLooksUp) {

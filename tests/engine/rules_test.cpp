@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "book/book.h"
+#include "engine/bookhook.h"
 #include "engine/driver.h"
 #include "engine/eval.h"
 #include "engine/makemove.h"
@@ -167,7 +167,7 @@ TEST_F(LegalMoves, RootExtrasIndexTheGeneratedListAndLeaveThePositionAlone) {
   TSideTable table;
   std::memcpy(table, SideTable, sizeof table);
   for (TRootInfo& info : RootInfo) info.BookWeight = 1234;
-  ASSERT_EQ(BookTable, nullptr);
+  ASSERT_EQ(BookHook.HasTable, nullptr);
   Filter(true);
   ASSERT_EQ(NumMoves, 7);
   const uint16_t generated[] = {9, 14, 15, 16, 17, 18, 19};
@@ -182,6 +182,35 @@ TEST_F(LegalMoves, RootExtrasIndexTheGeneratedListAndLeaveThePositionAlone) {
   EXPECT_EQ(CurPos.EpSquare, before.EpSquare);
   EXPECT_EQ(std::memcmp(CurPos.CapturedCount, before.CapturedCount, sizeof before.CapturedCount), 0);
   EXPECT_EQ(std::memcmp(SideTable, table, sizeof table), 0);
+}
+
+// A stand-in book: the weight it gives tells where White's pieces stand, and nothing when
+// the position it is asked about is not the one after a White move with a fresh key.
+uint16_t WhiteSquaresWeight(const TPosition& pos) {
+  TPosition fresh = pos;
+  ComputeHash(fresh);
+  if (pos.SideToMove != 1 || fresh.HashLo != pos.HashLo || fresh.HashHi != pos.HashHi) return 0;
+  int32_t sum = 1;
+  for (int32_t i = 0; i < SquareCount; ++i)
+    if (pos.Board[SquareList[i]] > 0) sum += SquareList[i];
+  return static_cast<uint16_t>(sum);
+}
+
+TEST_F(LegalMoves, TheRootFilterWeighsEachKeptMoveThroughTheBookHook) {
+  Load("4k3/8/8/8/1b6/7R/3K4/8 w - - 0 1");
+  const TPosition before = CurPos;
+  const int32_t base = 1 + SquareOf(3, 1) + SquareOf(7, 2);   // Kd2, Rh3
+  BookHook.HasTable = [] { return true; };
+  BookHook.Weight = WhiteSquaresWeight;
+  Filter(true);
+  BookHook = TBookHook();
+  ASSERT_EQ(NumMoves, 7);
+  for (int32_t i = 0; i < NumMoves; ++i) {
+    const TMove& move = MoveTop[i];
+    EXPECT_EQ(RootInfo[i].BookWeight, base - move.FromSq + move.ToSq) << MoveToText(move);
+  }
+  EXPECT_EQ(std::memcmp(CurPos.Board, before.Board, sizeof before.Board), 0);
+  EXPECT_EQ(CurPos.HashLo, before.HashLo);
 }
 
 TEST_F(LegalMoves, GamePositionsAreCountedWithTheSideToMove) {

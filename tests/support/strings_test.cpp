@@ -113,6 +113,7 @@ TEST(LowerChar, ChangesAsciiCapitalsOnly) {
   EXPECT_EQ(LowerChar('@'), '@');
   EXPECT_EQ(LowerChar('['), '[');
   EXPECT_EQ(LowerChar(char(0xC4)), char(0xC4));
+  EXPECT_EQ(LowerCase("Book File \xC4Z@"), "book file \xC4z@");
 }
 
 TEST(FindSortedName, MatchesExactlyInByteOrder) {

@@ -1,0 +1,3 @@
+#include "engine/bookhook.h"
+
+TBookHook BookHook;
