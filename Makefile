@@ -1,5 +1,6 @@
 # Thin wrapper around CMake: `make`, `make run`, `make play`, `make test`, `make clean`,
 # the faster builds `make pgo` and `make native` (see below),
+# the checked build `make checked` (node assertions over a short bench),
 # the Windows build: `make windows`, `make test-windows`, the sanitizer suites
 # `make asan` and `make tsan`, and the fuzzers: `make fuzz` (FUZZ_SECONDS each) and
 # `make fuzz-check` (the seed corpus once, as a regression run); installing:
@@ -13,7 +14,7 @@ WIN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DKPX_TESTS=OFF \
   -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake
 
 .PHONY: all build run play test clean windows test-windows asan tsan fuzz fuzz-check pgo native \
-  install uninstall package windows-zip
+  install uninstall package windows-zip checked
 
 all: build
 
@@ -67,6 +68,19 @@ native:
 	cmake -S . -B $(NATIVE_BUILD) -DCMAKE_BUILD_TYPE=Release -DKPX_TESTS=OFF \
 	  -DCMAKE_CXX_FLAGS="-march=native"
 	cmake --build $(NATIVE_BUILD) -j $(JOBS)
+
+# The checked build in its own folder: every search node asserts at its exit that the key
+# equals a fresh hash, the piece sets a fresh count, and that the position and the move
+# stack are as it found them (engine/nodecheck.h); the short benches must keep their node
+# counts. Release builds compile the assertions out.
+CHECKED_BUILD ?= build-checked
+CHECKED_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
+$(CHECKED_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(CHECKED_BUILD) $(CHECKED_FLAGS) -DKPX_CHECKED=ON
+
+checked: $(CHECKED_BUILD)/CMakeCache.txt
+	cmake --build $(CHECKED_BUILD) -j $(JOBS) --target kpx-bench
+	cd $(CHECKED_BUILD) && ctest --output-on-failure -R '^bench-signature'
 
 # Cross-compiled with MinGW-w64; the programs the build runs go through Wine.
 $(WIN_BUILD)/CMakeCache.txt:
@@ -138,4 +152,5 @@ fuzz-check: $(FUZZ_BUILD)/CMakeCache.txt
 	done
 
 clean:
-	rm -rf $(BUILD) $(WIN_BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(PGO_BUILD) $(NATIVE_BUILD)
+	rm -rf $(BUILD) $(WIN_BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(PGO_BUILD) $(NATIVE_BUILD) \
+	  $(CHECKED_BUILD)

@@ -10,6 +10,7 @@
 #include "engine/hash.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
+#include "engine/nodecheck.h"
 #include "engine/options.h"
 #include "engine/quiesce.h"
 #include "engine/report.h"
@@ -49,6 +50,7 @@ struct TNode {
   int32_t halfMoveClock;
   uint8_t epSquare;
   uint8_t castleRight[2][2];
+  KPX_CHECKED_ONLY(TNodeCheck check;)
 };
 
 // How the steps before the recursion left a child. csRefuted: the move left the mover's
@@ -74,6 +76,7 @@ void CopyMoveRecord(uint8_t (&dst)[32], const TMove* move) {
 // ---- Node entry and exit ------------------------------------------------------
 
 void EnterNode(TNode& node) {
+  KPX_CHECKED_ONLY(CheckNodeEntry(node.check, MoveCount[SearchPly + 1]);)
   SwitchSide();  // a move made now yields the child position, side and key included
   const int32_t p = SearchPly + 1;
   node.inCheck = KingAttacked[Mover()] != 0;
@@ -123,6 +126,7 @@ void ExitNode(const TNode& node) {
   SearchPly = p - 1;
   SwitchSide();
   MoveTop = node.listBase;
+  KPX_CHECKED_ONLY(CheckNodeExit(node.check);)
 }
 
 // Puts the position back as it was before the node's current move.

@@ -121,8 +121,8 @@ std::string Rounded(double value, int decimals) {
 }
 
 std::string SpeedText(int64_t nps) {
-  if (nps >= 1000000) return Rounded(nps / 1e6, 1) + " Mn/s";
-  if (nps >= 1000) return Rounded(nps / 1e3, 0) + " kn/s";
+  if (nps >= 1000000) return Rounded(static_cast<double>(nps) / 1e6, 1) + " Mn/s";
+  if (nps >= 1000) return Rounded(static_cast<double>(nps) / 1e3, 0) + " kn/s";
   return std::to_string(nps) + " n/s";
 }
 

@@ -83,7 +83,8 @@ TEST_F(Reports, CurrentMoveOfTheNullMove) {
 }
 
 TEST_F(Reports, KindsWithoutALineAreSilent) {
-  for (uint8_t kind : {1, 2, 3, 4, 6, 8, 10, 11, 12, 13, 14, 200}) Report(kind);
+  for (const int32_t kind : {1, 2, 3, 4, 6, 8, 10, 11, 12, 13, 14, 200})
+    Report(static_cast<uint8_t>(kind));
   EXPECT_EQ(output, "");
 }
 
