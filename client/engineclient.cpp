@@ -28,6 +28,14 @@ bool ReadEngineOutput(TEngineClient& engine) {
   return true;
 }
 
+bool HasWholeLine(const TEngineClient& engine) { return engine.Pending.find('\n') != std::string::npos; }
+
+// The name of an "option name NAME type ..." line; it may hold blanks.
+std::string OptionNameOf(const std::string& line) {
+  const size_t type = line.find(" type ");
+  return type == std::string::npos ? line.substr(12) : line.substr(12, type - 12);
+}
+
 std::string FileNameOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -57,6 +65,7 @@ bool StartEngine(TEngineClient& engine, const std::string& path, std::string& er
       return false;
     }
     if (line.rfind("id name ", 0) == 0) engine.Name = line.substr(8);
+    if (line.rfind("option name ", 0) == 0) engine.Options.push_back(OptionNameOf(line));
     if (line == "uciok") return true;
   }
 }
@@ -86,6 +95,28 @@ TEngineEvent NextEngineEvent(TEngineClient& engine, std::string& line, int32_t t
       if (watch->EndsOnArrival) return eeInput;
     }
   }
+}
+
+int32_t WaitForEngines(const std::vector<TEngineClient*>& engines, int32_t timeoutMs) {
+  const uint32_t start = platform::TickCount();
+  std::vector<platform::THandle> handles;
+  for (;;) {
+    handles.clear();
+    for (size_t i = 0; i < engines.size(); ++i) {
+      if (HasWholeLine(*engines[i]) || engines[i]->Gone) return int32_t(i);
+      handles.push_back(engines[i]->Child.FromChild);
+    }
+    const int32_t left = timeoutMs - int32_t(platform::TickCount() - start);
+    if (left <= 0) return -1;
+    const int32_t ready = platform::WaitReadable(handles.data(), int32_t(handles.size()), left);
+    if (ready >= 0) ReadEngineOutput(*engines[size_t(ready)]);
+  }
+}
+
+bool OffersOption(const TEngineClient& engine, const std::string& name) {
+  for (const std::string& option : engine.Options)
+    if (option == name) return true;
+  return false;
 }
 
 bool AwaitEngine(TEngineClient& engine, const std::string& word, int32_t timeoutMs) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -10,6 +11,7 @@ struct TEngineClient {
   platform::TChild Child;
   std::string Pending;    // output after the last whole line
   std::string Name;       // from "id name", else the program's file name
+  std::vector<std::string> Options;  // the names of the options it offered
   bool Gone = false;      // its output has ended: it exited or crashed
 };
 
@@ -31,6 +33,12 @@ void SendToEngine(TEngineClient& engine, const std::string& line);
 // not watched); eeTimeout when timeoutMs passes (negative: no limit).
 TEngineEvent NextEngineEvent(TEngineClient& engine, std::string& line, int32_t timeoutMs,
                              const TInputWatch* watch = nullptr);
+// Waits up to timeoutMs for any of the engines to have a whole line waiting or to have
+// gone, and answers its index (the line is then taken with NextEngineEvent and a timeout
+// of 0); -1 when the time passes first.
+int32_t WaitForEngines(const std::vector<TEngineClient*>& engines, int32_t timeoutMs);
+// Whether the engine offered an option of that name.
+bool OffersOption(const TEngineClient& engine, const std::string& name);
 // Reads lines until one starts with word; false when the engine goes or the time passes.
 bool AwaitEngine(TEngineClient& engine, const std::string& word, int32_t timeoutMs);
 // "isready" answered by "readyok" in time.

@@ -110,6 +110,10 @@ bool EnvironmentValue(const std::string& name, std::string& value);
 // delivers those keys too, kmLines restores the mode found before the first change.
 enum TKeyMode { kmLines, kmKeys, kmEveryKey };
 void SetKeyMode(THandle h, TKeyMode mode);
+// From now on an interrupt, a termination request or a hang-up only raises a flag, for
+// the program to end in good order; InterruptRequested reads it.
+void CatchInterrupt();
+bool InterruptRequested();
 #endif
 
 }  // namespace platform

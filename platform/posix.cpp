@@ -365,7 +365,17 @@ void CatchEndings(bool on) {
   signal(SIGTSTP, on ? Suspend : SIG_DFL);
 }
 
+volatile sig_atomic_t Interrupted = 0;
+
+void NoteInterrupt(int) { Interrupted = 1; }
+
 }  // namespace
+
+void CatchInterrupt() {
+  for (const int signo : {SIGINT, SIGTERM, SIGHUP}) signal(signo, NoteInterrupt);
+}
+
+bool InterruptRequested() { return Interrupted != 0; }
 
 void SetKeyMode(THandle h, TKeyMode mode) {
   if (mode == kmLines) {

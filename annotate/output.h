@@ -1,0 +1,13 @@
+// Where the annotated games go: the standard output, or a file that is written under a
+// temporary name beside it and takes its name only when complete.
+#pragma once
+
+#include <string>
+
+// path empty: the standard output.
+bool OpenOutput(const std::string& path, std::string& error);
+bool WriteOutput(const std::string& text);
+// Closes the output and gives the file its name; false, with the reason, on a failure.
+bool FinishOutput(std::string& error);
+// A whole file written the same way: under the temporary name first.
+bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error);

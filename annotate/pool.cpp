@@ -1,0 +1,212 @@
+#include "annotate/pool.h"
+
+#include "client/uci.h"
+#include "platform/platform.h"
+
+namespace {
+
+// How often the loop looks up from the engines: for the interrupt and the progress.
+constexpr int32_t TickMs = 200;
+
+enum TWorkerState { wsIdle, wsStarting, wsSearching, wsDead };
+
+struct TWorker {
+  TEngineClient Engine;
+  TWorkerState State = wsIdle;
+  size_t Job = 0;
+  size_t Ply = 0;                // the position being searched
+  bool Retried = false;          // this position was already tried again once
+  uint32_t HeardAt = 0;          // when the engine last wrote a line
+  TEngineInfo Exact, Bounded;    // its last lines with an exact score and with a bound
+  bool HasExact = false, HasBounded = false;
+};
+
+TEngineSetup Setup;
+std::vector<TWorker> Workers;
+
+bool Launch(TWorker& worker, std::string& error) {
+  worker.Engine = TEngineClient();
+  if (!StartEngine(worker.Engine, Setup.Path, error)) return false;
+  for (const std::string& option : Setup.Options) {
+    const size_t equals = option.find('=');
+    SendToEngine(worker.Engine, "setoption name " + option.substr(0, equals) + " value " + option.substr(equals + 1));
+  }
+  if (EngineReady(worker.Engine)) return true;
+  error = Setup.Path + " did not answer \"isready\"";
+  return false;
+}
+
+// A new game: the engine forgets the last one (its table above all), then says it is ready.
+void BeginGame(TWorker& worker) {
+  SendToEngine(worker.Engine, "ucinewgame");
+  SendToEngine(worker.Engine, "isready");
+  worker.State = wsStarting;
+  worker.HeardAt = platform::TickCount();
+}
+
+void SearchPosition(TWorker& worker, const TGameJob& job) {
+  worker.HasExact = worker.HasBounded = false;
+  SendToEngine(worker.Engine, PositionCommandAt(job.Replay, worker.Ply));
+  SendToEngine(worker.Engine, Setup.Go);
+  worker.State = wsSearching;
+  worker.HeardAt = platform::TickCount();
+}
+
+bool TakeJob(TWorker& worker, std::vector<TGameJob>& jobs) {
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    if (jobs[i].State != jsWaiting) continue;
+    jobs[i].State = jsRunning;
+    worker.Job = i;
+    worker.Ply = 0;
+    worker.Retried = false;
+    BeginGame(worker);
+    return true;
+  }
+  return false;
+}
+
+void EndJob(TWorker& worker, std::vector<TGameJob>& jobs, TJobState state, const TPoolEvents& events) {
+  jobs[worker.Job].State = state;
+  worker.State = wsIdle;
+  events.GameEnded(worker.Job);
+}
+
+TSearchResult ResultOf(const TWorker& worker, const std::string& bestMove) {
+  TSearchResult result;
+  result.BestMove = bestMove;
+  const TEngineInfo* info = worker.HasExact ? &worker.Exact : worker.HasBounded ? &worker.Bounded : nullptr;
+  if (info == nullptr) return result;
+  result.Score = {true, info->Mate, info->Score};
+  // A line that starts with another move belongs to an earlier iteration.
+  if (!info->Pv.empty() && info->Pv[0] == bestMove) result.Line = info->Pv;
+  if (result.Line.empty() && !bestMove.empty()) result.Line = {bestMove};
+  return result;
+}
+
+void TakeLine(TWorker& worker, std::vector<TGameJob>& jobs, const std::string& line, const TPoolEvents& events) {
+  worker.HeardAt = platform::TickCount();
+  TGameJob& job = jobs[worker.Job];
+  if (worker.State == wsStarting) {
+    if (line == "readyok") SearchPosition(worker, job);
+    return;
+  }
+  TEngineInfo info;
+  if (ReadInfoLine(line, info) && info.MultiPv == 1) {
+    (info.Bound ? worker.Bounded : worker.Exact) = info;
+    (info.Bound ? worker.HasBounded : worker.HasExact) = true;
+    return;
+  }
+  const std::string best = BestMoveOf(line);
+  if (line.rfind("bestmove", 0) != 0) return;
+  job.Results.push_back(ResultOf(worker, best));
+  worker.Retried = false;
+  ++worker.Ply;
+  events.PositionDone();
+  if (worker.Ply < PositionsToSearch(job))
+    SearchPosition(worker, job);
+  else
+    EndJob(worker, jobs, jsDone, events);
+}
+
+// The engine died or went quiet: a new one tries the position again, once; a second
+// failure gives the game up, and the new engine goes on with the next game.
+void Recover(TWorker& worker, std::vector<TGameJob>& jobs, const TPoolEvents& events) {
+  TGameJob& job = jobs[worker.Job];
+  const bool gone = worker.Engine.Gone;
+  StopEngine(worker.Engine);
+  const std::string what = gone ? "the engine ended" : "the engine stopped answering";
+  const bool giveUp = worker.Retried;
+  std::string error;
+  if (!Launch(worker, error)) {
+    worker.State = wsDead;
+    job.State = jsFailed;
+    job.Failure = what + " and could not be started again (" + error + ")";
+    events.GameEnded(worker.Job);
+    return;
+  }
+  if (giveUp) {
+    job.Failure = what + " twice at ply " + std::to_string(worker.Ply + 1);
+    EndJob(worker, jobs, jsFailed, events);
+    return;
+  }
+  worker.Retried = true;
+  BeginGame(worker);
+}
+
+bool Busy(const TWorker& worker) { return worker.State == wsStarting || worker.State == wsSearching; }
+
+// Jobs that no engine is left to take.
+void FailWaiting(std::vector<TGameJob>& jobs, const TPoolEvents& events) {
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    if (jobs[i].State != jsWaiting) continue;
+    jobs[i].State = jsFailed;
+    jobs[i].Failure = "no engine was left to annotate it";
+    events.GameEnded(i);
+  }
+}
+
+void ServeEngine(TWorker& worker, std::vector<TGameJob>& jobs, const TPoolEvents& events) {
+  std::string line;
+  for (;;) {
+    const TEngineEvent event = NextEngineEvent(worker.Engine, line, 0);
+    if (event == eeGone) return Recover(worker, jobs, events);
+    if (event != eeLine) return;
+    TakeLine(worker, jobs, line, events);
+    if (!Busy(worker)) return;
+  }
+}
+
+void CheckSilence(std::vector<TGameJob>& jobs, const TPoolEvents& events) {
+  for (TWorker& worker : Workers)
+    if (Busy(worker) && int32_t(platform::TickCount() - worker.HeardAt) > Setup.SilenceMs)
+      Recover(worker, jobs, events);
+}
+
+}  // namespace
+
+size_t PositionsToSearch(const TGameJob& job) {
+  const size_t moves = job.Replay.Long.size();
+  return job.Replay.EndsInMate || job.Replay.EndsInStalemate ? moves : moves + 1;
+}
+
+bool StartPool(const TEngineSetup& setup, int32_t count, std::string& name, std::string& error) {
+  Setup = setup;
+  Workers.assign(size_t(count), TWorker());
+  for (TWorker& worker : Workers)
+    if (!Launch(worker, error)) worker.State = wsDead;
+  for (const TWorker& worker : Workers)
+    if (worker.State != wsDead) {
+      name = worker.Engine.Name;
+      return true;
+    }
+  return false;
+}
+
+void RunPool(std::vector<TGameJob>& jobs, const TPoolEvents& events) {
+  for (;;) {
+    if (platform::InterruptRequested()) return;
+    for (TWorker& worker : Workers)
+      if (worker.State == wsIdle && !TakeJob(worker, jobs)) break;
+    std::vector<TEngineClient*> engines;
+    std::vector<TWorker*> busy;
+    for (TWorker& worker : Workers)
+      if (Busy(worker)) {
+        engines.push_back(&worker.Engine);
+        busy.push_back(&worker);
+      }
+    if (busy.empty()) return FailWaiting(jobs, events);
+    const int32_t ready = WaitForEngines(engines, TickMs);
+    if (platform::InterruptRequested()) return;
+    if (ready >= 0) ServeEngine(*busy[size_t(ready)], jobs, events);
+    CheckSilence(jobs, events);
+    events.Tick();
+  }
+}
+
+void StopPool() {
+  // Every engine hears "quit" first, so that they all end in the same moment of grace.
+  for (TWorker& worker : Workers)
+    if (worker.Engine.Child.Pid > 0) SendToEngine(worker.Engine, "quit");
+  for (TWorker& worker : Workers) StopEngine(worker.Engine);
+  Workers.clear();
+}

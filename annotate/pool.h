@@ -1,0 +1,34 @@
+// Engine processes working through the games side by side: each game goes whole to one
+// engine, which is told a new game starts and so begins it with an empty table; the
+// result therefore does not depend on how many engines there are or which one took it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "annotate/job.h"
+#include "client/engineclient.h"
+
+struct TEngineSetup {
+  std::string Path;
+  std::vector<std::string> Options;  // Name=Value, sent in this order
+  std::string Go;                    // the go command for every position
+  int32_t SilenceMs = 0;             // an engine quiet for longer has stopped answering
+};
+
+struct TPoolEvents {
+  std::function<void(size_t)> GameEnded;   // the job's index: done or failed
+  std::function<void()> PositionDone;
+  std::function<void()> Tick;              // some time passed
+};
+
+// Starts up to count engines (at least one must start); error says why none did. The
+// engines' name (its "id name") comes back in name.
+bool StartPool(const TEngineSetup& setup, int32_t count, std::string& name, std::string& error);
+// Searches every position of the waiting jobs until all are done or failed, or an
+// interrupt arrives (jobs still running are then left as they are).
+void RunPool(std::vector<TGameJob>& jobs, const TPoolEvents& events);
+// Ends every engine process.
+void StopPool();
