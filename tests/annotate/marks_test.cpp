@@ -2,6 +2,7 @@
 // are scripted, and what it does with input it cannot annotate and an engine that fails.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,30 @@ TEST(AnnotateMarks, AnEngineThatDiesIsStartedAgainAndTheGameGivenUpOnlyAfterASec
   EXPECT_EQ(Count(givenUp.Output, "[Annotator "), 1) << givenUp.Output;
   EXPECT_NE(givenUp.Errors.find("game 1 (line 1): the engine ended twice at ply 3"), std::string::npos)
       << givenUp.Errors;
+}
+
+TEST(AnnotateMarks, TheReportHasAGraphPerGameABoardPerBlunderAndNothingFromOutside) {
+  const std::string html = TempPath("report.html"), out = TempPath("games.pgn");
+  const std::string games = Tags + "\n1. e4 e5 2. Nf3 *\n\n" + Tags + "\n1. d4 d5 *\n\n" + Tags + "\n1. e4 {broken *\n";
+  // White's first move is a blunder in both games, Black's only where it is not e5.
+  const TAnnotateRun run = AnnotateScripted(games, "0 cp 0 c2c4\n1 cp 200 e7e5\n2 cp 0 b1c3\n",
+                                            "", "--depth 1 --jobs 2 -o " + out + " --html " + html);
+  EXPECT_EQ(run.ExitCode, 3) << run.Errors;
+  EXPECT_EQ(run.Output, "");
+  EXPECT_EQ(Count(ReadText(out), "[Annotator "), 2);
+  const std::string report = ReadText(html);
+  EXPECT_EQ(Count(report, "<svg class=\"graph\""), 2);
+  EXPECT_EQ(Count(report, "<svg class=\"board\""), 3);
+  EXPECT_EQ(Count(report, "<section>"), 3);
+  EXPECT_EQ(Count(report, "<figcaption>1. e4?? (best c4)</figcaption>"), 1);
+  EXPECT_EQ(Count(report, "<figcaption>1... d5?? (best e5)</figcaption>"), 1);
+  EXPECT_EQ(Count(report, "Not annotated"), 1);
+  for (const char* outside : {"http:", "https:", "src=", "href=", "url(", "<script", "<link", "@import"})
+    EXPECT_EQ(report.find(outside), std::string::npos) << outside;
+  for (const std::string& path : {html, out}) {
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    std::filesystem::remove(path);
+  }
 }
 
 }  // namespace
