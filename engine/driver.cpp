@@ -24,6 +24,7 @@ int16_t RootScore[MaxRootMoves];
 int32_t RootOrder[MaxRootMoves];
 TRootInfo RootInfo[MaxRootMoves];
 uint16_t RootGenIndex[MaxRootMoves];
+int32_t RootLine[MaxRootMoves];
 TPosition RootPos;
 TSearchStatus SearchStatus;
 std::vector<TSearchLine> Lines;
@@ -88,6 +89,8 @@ void PrepareSearch() {
   Lines.resize(1);
   LineCount = 1;
   ResetLine(Lines[0]);
+  std::fill(RootLine, RootLine + RootMoveCount, 0);
+  ClearRows();
 }
 
 // One iteration after another until a limit, a mate or "stop" ends the search.
@@ -124,6 +127,11 @@ void RunIterations() {
     SampleClock();
     SearchTime = static_cast<int32_t>(ClockNow - static_cast<uint32_t>(SearchStart));
     if (StopCode != 0) return;
+    // The root's list stays at the base of the move stack for the next iteration: the
+    // lines are replayed above it.
+    MoveTop += RootMoveCount;
+    ReportAllRows();
+    MoveTop -= RootMoveCount;
     PrevIterTime = LastIterTime;
     LastIterTime = SearchTime - previousEnd;
     previousEnd = SearchTime;
@@ -248,6 +256,7 @@ void AppendLine(uint8_t bound) {
     PlyLimit = (32766 - line.Score) * 2 - 1;  // look only for shorter mates now
     MateMode = 1;
   }
+  RootLine[MovePos[1]] = LineCount;
   ++LineCount;
   Report(rkPV);
 }

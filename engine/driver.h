@@ -58,6 +58,8 @@ extern int16_t RootScore[MaxRootMoves];
 extern int32_t RootOrder[MaxRootMoves];
 extern TRootInfo RootInfo[MaxRootMoves];
 extern uint16_t RootGenIndex[MaxRootMoves];
+// The newest line of each root move in Lines (0: none yet in this search).
+extern int32_t RootLine[MaxRootMoves];
 extern TPosition RootPos;
 
 extern TSearchStatus SearchStatus;

@@ -1,5 +1,6 @@
 #include "engine/report.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/driver.h"
@@ -109,31 +110,51 @@ void ReportDepth() { WriteLine("info depth " + std::to_string(SearchStatus.Depth
 
 void ReportSelDepth() { WriteLine("info seldepth " + std::to_string(SearchStatus.SelDepth)); }
 
-// The rank of the newest line among the lines: the place its root move, the one being
-// searched, holds in the root order, counting from 1.
-int32_t LineRank() {
-  int32_t rank = 0;
-  while (rank + 1 < RootMoveCount && RootOrder[rank] != MovePos[1]) ++rank;
-  return rank + 1;
-}
-
-// GUIs read the word after "score" as a number, and some look for "score" in every line
-// with a "pv": a line without a score (none yet, or an infinite one) is not printed, and a
-// line without moves has no "pv".
-void ReportPV() {
-  if (LineCount < 1) return;
-  const TSearchLine& line = Lines[LineCount - 1];
+// The "info" line of a principal line, numbered by its rank when rank > 0. GUIs read the
+// word after "score" as a number, and some look for "score" in every line with a "pv": a
+// line without a score (none yet, or an infinite one) is not printed, and a line without
+// moves has no "pv". False when nothing was printed.
+bool WriteLineInfo(const TSearchLine& line, int32_t rank, int32_t depth) {
   const std::string score = ScoreToText(line.Score, line.Bound);
-  if (score.empty()) return;
+  if (score.empty()) return false;
   const std::string moves = LineToText(line);
   std::string text = "info";
-  if (OptionValue(opMultiPV) >= 2) text += " multipv " + std::to_string(LineRank());
-  text += " depth " + std::to_string(SearchStatus.Depth) + " seldepth " +
-          std::to_string(line.SelDepth) + " time " + std::to_string(line.Time) + " nodes " +
-          std::to_string(line.Nodes) + " nps " + std::to_string(SearchStatus.NodesPerSecond) +
-          " score " + score;
+  if (rank > 0) text += " multipv " + std::to_string(rank);
+  text += " depth " + std::to_string(depth) + " seldepth " + std::to_string(line.SelDepth) +
+          " time " + std::to_string(line.Time) + " nodes " + std::to_string(line.Nodes) +
+          " nps " + std::to_string(SearchStatus.NodesPerSecond) + " score " + score;
   if (!moves.empty()) text += " pv " + moves;
   WriteLine(text);
+  return true;
+}
+
+// With several lines a GUI keeps one row per multipv number and overwrites a row only
+// when that number comes again. The line each row got last, by rank from 1 (0: none).
+int32_t RowLine[MaxRootMoves + 1];
+
+// Sends the line of each rank whose row shows another line (every rank's line when all is
+// set), in rank order, so that the rows hold different moves in the order of the root.
+// A line sent again carries the search's time and nodes of now.
+void ReportRows(bool all) {
+  const int32_t rows = std::min(MultiPVCount, RootMoveCount);
+  for (int32_t rank = 1; rank <= rows; ++rank) {
+    const int32_t index = RootLine[RootOrder[rank - 1]];
+    if (index <= 0 || index >= LineCount || (!all && RowLine[rank] == index)) continue;
+    TSearchLine line = Lines[index];
+    line.Time = SearchStatus.SearchTime;
+    line.Nodes = uint32_t(SearchStatus.Nodes);
+    if (WriteLineInfo(line, rank, line.Depth)) RowLine[rank] = index;
+  }
+}
+
+// The newest line; with several lines, the rows its arrival changed.
+void ReportPV() {
+  if (LineCount < 1) return;
+  if (MultiPVCount >= 2) {
+    ReportRows(false);
+    return;
+  }
+  WriteLineInfo(Lines[LineCount - 1], 0, SearchStatus.Depth);
 }
 
 using TReportProc = void (*)();
@@ -209,6 +230,12 @@ void PeriodicStats() {
   SearchStatus.NodesPerSecond = time > 0 ? RoundDiv64(SearchStatus.Nodes * 1000, time) : 0;
   ReportStats();
 }
+
+void ReportAllRows() {
+  if (MultiPVCount >= 2) ReportRows(true);
+}
+
+void ClearRows() { std::fill(std::begin(RowLine), std::end(RowLine), 0); }
 
 std::string LineToText(int32_t lineIndex) {
   if (lineIndex < 0 || lineIndex >= int32_t(Lines.size())) return "";

@@ -25,6 +25,11 @@ void InfoString(const std::string& text);
 void ReportUnknown(const std::string& word);
 // Prints the line of a report kind raised by the search; kinds without a line are silent.
 void Report(uint8_t kind);
+// With several lines (MultiPV 2 or more): the lines of all ranks, in rank order, as the
+// end of an iteration sends them together.
+void ReportAllRows();
+// A new search starts without rows sent.
+void ClearRows();
 // "bestmove" with the first move of the root order.
 void ReportBestMove();
 // "info refutation" with the moves of the current line, when that option is on.

@@ -88,7 +88,8 @@ TEST(SearchResults, AMultiPVLineThatTiesAnotherRanksAfterIt) {
   for (const auto& c : cases) {
     const Output lines = Search(engine, c.position, c.go);
     ASSERT_FALSE(lines.empty()) << c.position;
-    // The latest score of each root move that has a line in the iteration.
+    // The latest score of each root move that has a line in the iteration; a new line's
+    // rank is one more than the number of other lines scored at least as high.
     std::vector<std::pair<std::string, long long>> scored;
     long long depth = 0;
     for (const std::string& line : PrincipalLines(lines)) {
@@ -96,6 +97,9 @@ TEST(SearchResults, AMultiPVLineThatTiesAnotherRanksAfterIt) {
       depth = Field(line, "depth");
       const std::string move = FirstMove(line);
       const long long score = ScoreValue(line);
+      // A line sent again because another one moved it says nothing new of its rank.
+      if (std::find(scored.begin(), scored.end(), std::make_pair(move, score)) != scored.end())
+        continue;
       long long ahead = 0;
       for (auto it = scored.begin(); it != scored.end();) {
         if (it->first == move) {
@@ -108,6 +112,64 @@ TEST(SearchResults, AMultiPVLineThatTiesAnotherRanksAfterIt) {
       EXPECT_EQ(Field(line, "multipv"), ahead + 1) << c.position << " " << c.go << ": " << line;
       scored.emplace_back(move, score);
     }
+  }
+}
+
+// A GUI keeps one row per multipv number and overwrites it when that number comes again.
+// After every line the rows must hold different moves, the rows of each depth in score
+// order, the newest depth on top; and each iteration must end with its lines ranked 1 to
+// N together, the first one naming the move played.
+TEST(SearchResults, MultiPVRowsHoldDifferentMovesInRankOrder) {
+  struct Row { std::string move; long long score = 0, depth = 0; };
+  const struct { const char* position; int rows; int depth; } cases[] = {
+      // Here a new best move once left the old best unsent, and d7d6 stood in two rows.
+      {"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4", 3, 6},
+      {"position startpos moves d2d4 g8f6 c2c4 e7e6", 4, 5},
+      // Three legal moves: three rows, whatever the option.
+      {"position fen k7/8/8/8/8/7p/7P/K7 w - - 0 1", 4, 4},
+  };
+  EngineProcess engine;
+  Start(engine);
+  for (const auto& c : cases) {
+    engine.Send("setoption name MultiPV value " + std::to_string(c.rows));
+    const Output lines = Search(engine, c.position, "go depth " + std::to_string(c.depth));
+    ASSERT_FALSE(lines.empty()) << c.position;
+    const size_t rows = std::min(size_t(c.rows), LegalMoves(c.position).size());
+    std::vector<Row> shown(rows);
+    size_t run = 0;  // the ranks 1, 2, ... sent one after another up to now
+    long long iteration = 0;
+    int iterationsEnded = 0;
+    for (size_t at = 0; at < lines.size(); ++at) {
+      const std::string& line = lines[at];
+      const bool depthLine = StartsWith(line, "info depth ") && line.find(' ', 11) == std::string::npos;
+      if ((depthLine || StartsWith(line, "bestmove")) && iteration > 0) {
+        // The iteration just ended sent all its rows together, at its own depth.
+        EXPECT_EQ(run, rows) << c.position << ": before " << line;
+        for (const Row& row : shown) EXPECT_EQ(row.depth, iteration) << c.position << ": " << line;
+        ++iterationsEnded;
+      }
+      if (depthLine) iteration = std::stoll(line.substr(11));
+      if (!StartsWith(line, "info multipv ")) continue;
+      const long long rank = Field(line, "multipv");
+      ASSERT_TRUE(rank >= 1 && rank <= (long long)rows) << line;
+      run = rank == 1 ? 1 : size_t(rank) == run + 1 ? run + 1 : 0;
+      shown[size_t(rank - 1)] = {FirstMove(line), ScoreValue(line), Field(line, "depth")};
+      // The rows a new line moves are sent with it, at the same count of nodes.
+      if (at + 1 < lines.size() && StartsWith(lines[at + 1], "info multipv ") &&
+          Field(lines[at + 1], "nodes") == Field(line, "nodes"))
+        continue;
+      std::set<std::string> moves;
+      for (size_t i = 0; i < rows && !shown[i].move.empty(); ++i) {
+        EXPECT_TRUE(moves.insert(shown[i].move).second) << c.position << ": twice after " << line;
+        if (i == 0) continue;
+        EXPECT_GE(shown[i - 1].depth, shown[i].depth) << c.position << ": after " << line;
+        if (shown[i - 1].depth == shown[i].depth) {
+          EXPECT_GE(shown[i - 1].score, shown[i].score) << c.position << ": after " << line;
+        }
+      }
+    }
+    EXPECT_EQ(iterationsEnded, c.depth) << c.position;
+    EXPECT_EQ(BestMove(lines), shown[0].move) << c.position;
   }
 }
 

@@ -1,6 +1,7 @@
 // The report lines built from the search's progress record and principal lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -27,6 +28,7 @@ class Reports : public ::testing::Test {
     Lines[0].Score = ScoreNone;
     LineCount = 1;
     SearchPly = 0;
+    MultiPVCount = 1;
     CapturedOutput = &output;
   }
   void TearDown() override {
@@ -164,22 +166,67 @@ TEST_F(LineReports, PrincipalLineEndsWithABlank) {
   EXPECT_EQ(output, "info depth 2 seldepth 3 time 12 nodes 345 nps 0 score cp 15 pv e2e4 e7e5 \n");
 }
 
-TEST_F(LineReports, MultiPVNumbersTheLineByItsRootMovesRankRightAfterInfo) {
-  Options[opMultiPV].Value = 3;
+namespace {
+
+// The "multipv N move" of each line printed, one line of the summary each.
+std::string RowsSent(const std::string& output) {
+  std::string rows;
+  for (size_t at = output.find("info multipv "); at != std::string::npos;
+       at = output.find("info multipv ", at + 1)) {
+    const size_t pv = output.find(" pv ", at) + 4;
+    rows += output.substr(at + 13, output.find(' ', at + 13) - at - 13) + " " +
+            output.substr(pv, output.find(' ', pv) - pv) + "\n";
+  }
+  return rows;
+}
+
+}  // namespace
+
+TEST_F(LineReports, MultiPVRowsFollowTheRootOrder) {
+  // Root moves 0, 1 and 2 have the lines 1 (e2e4 e7e5), 2 (d2d4) and 3 (g1f3) as they come.
+  for (const char* move : {"d2d4", "g1f3"}) {
+    TSearchLine line = Lines[1];
+    line.Moves[0] = IndexOf(move);
+    line.Length = 1;
+    Lines.push_back(line);
+  }
+  MultiPVCount = 3;
   SearchStatus.Depth = 2;
-  SearchPly = 1;
-  // The move searched (root move 7) has risen to the third place of the root order.
+  SearchStatus.SearchTime = 40;
+  SearchStatus.Nodes = 5000;
   RootMoveCount = 20;
   for (int32_t i = 0; i < RootMoveCount; ++i) RootOrder[i] = i;
-  RootOrder[2] = 7;
-  RootOrder[7] = 2;
-  MovePos[1] = 7;
-  MoveIndex[1] = 9;
-  Lines[1].Bound = 1;
+  std::fill(RootLine, RootLine + RootMoveCount, 0);
+  ClearRows();
+  const struct { int32_t order[3]; int32_t root, line; const char* sent; } steps[] = {
+      {{0, 1, 2}, 0, 1, "1 e2e4\n"},
+      // A new best line moves the old best down a row: both rows are sent, in rank order.
+      {{1, 0, 2}, 1, 2, "1 d2d4\n2 e2e4\n"},
+      {{1, 0, 2}, 2, 3, "3 g1f3\n"},
+  };
+  for (const auto& step : steps) {
+    output.clear();
+    std::copy(step.order, step.order + 3, RootOrder);
+    RootLine[step.root] = step.line;
+    LineCount = step.line + 1;
+    Report(rkPV);
+    EXPECT_EQ(RowsSent(output), step.sent) << step.line;
+  }
+  // The end of the iteration sends every row; a line sent again carries the time and
+  // nodes of now, the number comes right after "info".
+  output.clear();
+  SearchStatus.SearchTime = 55;
+  ReportAllRows();
+  EXPECT_EQ(RowsSent(output), "1 d2d4\n2 e2e4\n3 g1f3\n");
+  EXPECT_EQ(output.substr(output.find("info multipv 2")),
+            "info multipv 2 depth 2 seldepth 3 time 55 nodes 5000 nps 0 score cp 15 pv e2e4 e7e5 "
+            "\ninfo multipv 3 depth 2 seldepth 3 time 55 nodes 5000 nps 0 score cp 15 pv g1f3 \n");
+  // With one line only the newest is printed, without a number.
+  output.clear();
+  MultiPVCount = 1;
+  ReportAllRows();
   Report(rkPV);
-  EXPECT_EQ(output,
-            "info multipv 3 depth 2 seldepth 3 time 12 nodes 345 nps 0 score cp 15 lowerbound "
-            "pv e2e4 e7e5 \n");
+  EXPECT_EQ(output, "info depth 2 seldepth 3 time 12 nodes 345 nps 0 score cp 15 pv g1f3 \n");
 }
 
 TEST_F(LineReports, PartsWithoutContentAreLeftOut) {
