@@ -137,8 +137,11 @@ void HashLineWalk(TSearchLine& line) {
   MakeMove();
   SwitchSide();
   line.Length = 1;
+  // Stored moves may run round a cycle of positions: the line ends where the game would.
+  TLinePositions reached;
+  bool drawn = LineReachesDraw(reached);
   // Each entry is read under the key of the position it belongs to, side to move included.
-  while (line.Length < MaxLineMoves) {
+  while (!drawn && line.Length < MaxLineMoves) {
     const THashEntry& e = EntryOf(CurPos);
     if (e.Kind != HashResult || e.Check != CurPos.HashHi || e.Move == HashNoMove) break;
     const uint16_t move = e.Move;
@@ -150,6 +153,7 @@ void HashLineWalk(TSearchLine& line) {
     CurMove = MoveTop + move;
     MakeMove();
     SwitchSide();
+    drawn = LineReachesDraw(reached);
   }
   CopyPosition(saved, CurPos);
 }

@@ -109,6 +109,15 @@ int32_t ChainRepetitionCount() {
   return slot < 0 ? 0 : RepTable[slot].Count;
 }
 
+bool LineReachesDraw(TLinePositions& line) {
+  if (CurPos.HalfMoveClock >= DrawPlyLimit) return true;
+  const uint64_t key = KeyWord(CurPos);
+  int32_t seen = RepetitionCount() + 1;
+  for (int32_t i = 0; i < line.Count; ++i) seen += line.Keys[i] == key;
+  if (line.Count < MaxLineMoves) line.Keys[line.Count++] = key;
+  return seen >= 3;
+}
+
 bool IsLegalMove(TMove* move) {
   const int32_t side = CurPos.SideToMove;
   if (KingAttacked[side] != 0 && IsCastling(*move)) return false;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/driver.h"
 #include "engine/position.h"
 
 // The positions of the game so far. A position lives at the slot given by the low 11 bits
@@ -24,6 +25,16 @@ inline int32_t RepetitionCount() {
   if (RepTable[CurPos.HashLo & (RepSlots - 1)].Count == 0) return 0;
   return ChainRepetitionCount();
 }
+// The positions a line replayed from the root has reached, in order.
+struct TLinePositions {
+  uint64_t Keys[MaxLineMoves];
+  int32_t Count = 0;
+};
+// Records CurPos, just reached by a move of such a line, with its own side to move. True
+// when the game would end there in a draw: the position stands for the third time, its
+// occurrences in the game and earlier in the line counted, or the half-move clock has
+// reached the move-count limit. A line shown beyond that point is no longer a game.
+bool LineReachesDraw(TLinePositions& line);
 // Whether a move of the list just generated for CurPos is legal: no castling out of
 // check, and the mover's king not left capturable. CurPos is left as it was and
 // CurMove at the move; without a sole king the test generation overwrites the

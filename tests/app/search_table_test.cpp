@@ -88,3 +88,59 @@ TEST(SearchTable, EveryPrintedLineCanBePlayedWithATableKeptBetweenSearches) {
   }
   EXPECT_GT(checked, 50);
 }
+
+namespace {
+
+// The place in the line after which the game would already be drawn, by threefold
+// repetition (the game's positions counted) or by the fifty-move rule; the line's length
+// when it never is, with CurPos at the line's last position.
+size_t DrawnAfter(const std::string& game, const std::vector<std::string>& moves) {
+  std::string played = game;
+  for (size_t k = 0; k < moves.size(); ++k) {
+    played += " " + moves[k];
+    LegalMoves(played);  // sets the game up in this process, CurPos at its last position
+    if (RepetitionCount() >= 3 || CurPos.HalfMoveClock >= DrawPlyLimit) return k + 1;
+  }
+  return moves.size();
+}
+
+}  // namespace
+
+TEST(SearchTable, NoPrintedLineGoesOnPastADraw) {
+  // King endings where the stored moves run round a cycle of positions: lines read from
+  // the table once went round it up to 56 moves.
+  const char* const games[] = {
+      "e2e4 e7e5 g1f3 b8c6 f1b5 g8f6 e1g1 f6e4 d2d4 e4d6 b5c6 d7c6 d4e5 d6f5 d1d8 e8d8 f1d1 "
+      "d8e8 b1c3 c8e6 g2g4 f5e7 h2h3 h7h5 f3g5 h5g4 g5e6 f7e6 h3g4 e7g6 d1e1 f8b4 c1g5 b4c3 "
+      "b2c3 h8h3 a1b1 b7b6 b1b3 g6h4 g5c1 h4f3 g1g2 f3e1 g2h3 e1c2 b3b2 c2a3 b2b4 c6c5 b4a4 "
+      "a3b5 c3c4 b5d4 a4a3 d4c6 c1f4 a8d8 a3c3 c6b4 h3g3 d8d3 c3d3 b4d3 g3f3 e8d7 a2a4 a7a6 "
+      "f3e3 d3b2 e3d2 b2c4 d2c3 b6b5 f4g3 d7c6 a4b5 a6b5 c3d3 g7g5 f2f3 c6d5 d3e2 c4e5 e2f2 "
+      "c5c4 f2e2 c4c3 g3e5 d5e5 e2d3 b5b4 d3c2 e5f4 c2d3 f4f3 d3c2 e6e5",
+      "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5c6 d7c6 e1g1 f7f6 d2d4 e5d4 f3d4 c6c5 d4f5 c8f5 e4f5 "
+      "d8d1 f1d1 a8d8 d1d8 e8d8 b1c3 g8e7 g2g4 h7h5 h2h3 e7c6 c1f4 c6d4 a1d1 f8d6 f4d6 c7d6 "
+      "c3e4 h5g4 e4d6 d8c7 d6e4 h8h3 e4c5 d4f5 c5e6 c7b6 d1d7 g4g3 f2g3 h3g3 g1f2 g3h3 e6d8 "
+      "h3h2 f2e1 h2c2 d7b7 b6a5 d8e6 a5a4 b7b6 g7g5 b6a6 a4b5 a6a8 c2c4 a8b8 b5c6 b8c8 c6d5 "
+      "c8c4 d5c4 e6c7 f5d6 e1f2 c4c5",
+  };
+  EngineProcess engine;
+  Start(engine);
+  engine.Send("setoption name Hash value 16");
+  int endAtADraw = 0;
+  for (const char* moves : games) {
+    const std::string game = std::string("position startpos moves ") + moves;
+    engine.Send("ucinewgame");
+    for (const char* go : {"go depth 6", "go depth 7"}) {
+      const Output lines = Search(engine, game, go);
+      ASSERT_FALSE(BestMove(lines).empty()) << go;
+      for (const std::string& line : PrincipalLines(lines)) {
+        const std::vector<std::string> pv = MovesAfter(line, "pv");
+        const size_t drawn = DrawnAfter(game, pv);
+        EXPECT_EQ(drawn, pv.size()) << go << "\n" << line;
+        // CurPos is left at the line's last position when no draw came before it.
+        if (drawn == pv.size() && RepetitionCount() >= 3) ++endAtADraw;
+      }
+    }
+  }
+  // The cut itself was met: some lines end with a threefold repetition.
+  EXPECT_GT(endAtADraw, 0);
+}

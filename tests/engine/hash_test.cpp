@@ -16,6 +16,7 @@
 #include "engine/hash.h"
 #include "engine/position.h"
 #include "engine/report.h"
+#include "engine/rules.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
 #include "engine/search.h"
@@ -476,13 +477,26 @@ TEST_F(HashLineTest, ReadsNoEntryFiledUnderTheOtherSideToMove) {
   EXPECT_EQ(Walk(indices[0]).Length, 1);
 }
 
-TEST_F(HashLineTest, ARepeatingLineEndsAtFiftySixMoves) {
-  // Knights out and back: the fifth move meets the first entry again.
+TEST_F(HashLineTest, ALineEndsWhereTheGameWouldEndInADraw) {
+  // Knights out and back: the fifth move meets the first entry again, and the stored moves
+  // run round the cycle. The line ends at the move that brings a position for the third
+  // time, the game's occurrences counted, or that reaches the fifty-move draw.
+  const struct { int32_t rootSeen, clock, length; } cases[] = {
+      {1, 0, 8},   // the start position again after 4 and after 8 moves
+      {2, 0, 4},   // the game stood there twice already
+      {1, 97, 3},  // the third knight move makes the hundredth half-move
+      {1, 96, 4},
+  };
   const std::vector<uint16_t> cycle =
       StoreLine({{"g1", "f3"}, {"g8", "f6"}, {"f3", "g1"}, {"f6", "g8"}, {"g1", "f3"}});
-  const TSearchLine line = Walk(cycle[0]);
-  ASSERT_EQ(line.Length, MaxLineMoves);
-  for (int32_t k = 0; k < MaxLineMoves; ++k) EXPECT_EQ(line.Moves[k], cycle[size_t(k % 4)]) << k;
+  for (const auto& c : cases) {
+    RootPos.HalfMoveClock = c.clock;
+    ResetRepetitions(RootPos);
+    for (int32_t k = 1; k < c.rootSeen; ++k) RecordPosition(RootPos);
+    const TSearchLine line = Walk(cycle[0]);
+    ASSERT_EQ(line.Length, c.length) << c.rootSeen << " " << c.clock;
+    for (int32_t k = 0; k < line.Length; ++k) EXPECT_EQ(line.Moves[k], cycle[size_t(k % 4)]) << k;
+  }
 }
 
 }  // namespace
