@@ -95,13 +95,16 @@ void CopySearchPath(TSearchLine& line, int32_t length) {
   }
 }
 
+// A line that names no move would show the null move "0000" as the move searched: such
+// lines are left out, as above the root (before the first root move of a search, after
+// the last one of an iteration) and while no root move is being searched.
 void ReportCurrMove() {
-  if (MoveIndex[1] == -1) {
-    WriteLine("info currmove 0000 currmovenumber 0");
+  const uint8_t* record = SearchStatus.RootMove;
+  if (MoveIndex[1] == -1 || std::all_of(record, record + sizeof SearchStatus.RootMove,
+                                        [](uint8_t byte) { return byte == 0; }))
     return;
-  }
   TMove move;
-  std::memcpy(&move, SearchStatus.RootMove, sizeof move);
+  std::memcpy(&move, record, sizeof move);
   WriteLine("info currmove " + MoveToText(move) + " currmovenumber " +
             std::to_string(MoveIndex[1] + 1));
 }
@@ -205,7 +208,8 @@ void ReportStats() {
   if (length > MaxLineMoves) length = MaxLineMoves;
   line.Length = uint8_t(length);
   CopySearchPath(line, length);
-  WriteLine("info currline " + LineToText(line));
+  const std::string moves = LineToText(line);
+  if (!moves.empty()) WriteLine("info currline " + moves);  // none above the root
 }
 
 void ReportBestMove() {
@@ -221,7 +225,8 @@ void ReportRefutation() {
   int32_t length = SearchStatus.Depth < MaxLineMoves ? SearchStatus.Depth : MaxLineMoves;
   line.Length = uint8_t(length);
   CopySearchPath(line, length);
-  WriteLine("info refutation " + LineToText(line));
+  const std::string moves = LineToText(line);
+  if (!moves.empty()) WriteLine("info refutation " + moves);
 }
 
 void PeriodicStats() {

@@ -56,18 +56,30 @@ TEST(SearchLines, CurrentLinesBeginWithTheRootMoveSearched) {
   EXPECT_GE(ExpectLinesStartWithTheRootMove(lines, "info currline "), 2);
 }
 
-TEST(SearchLines, TheCurrentLineOutsideTheTreeHasNoMoves) {
+TEST(SearchLines, LinesThatNameNoMoveAreNotPrinted) {
+  // Above the root, before the first root move and after the last, there is no current
+  // line and no root move: the statistics come alone. The first search of the program
+  // once announced "currmove 0000 currmovenumber 1", every iteration's end "currmove 0000
+  // currmovenumber 0", and the statistics there an empty "currline".
   EngineProcess engine;
   Start(engine);
   engine.Send("setoption name UCI_ShowCurrLine value true");
-  // The statistics before the first iteration and after the last come from the driver,
-  // above the root: their current line is empty.
-  const Output lines = Search(engine, "position startpos", "go depth 2");
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(Count(lines, "info currline"), 2);
-  const auto first = std::find(lines.begin(), lines.end(), "info currline ");
-  ASSERT_NE(first, lines.end());
-  EXPECT_TRUE(StartsWith(*(first - 1), "info time 0 nodes 1 "));
-  EXPECT_EQ(lines[lines.size() - 2], "info currline ");
-  EXPECT_TRUE(StartsWith(lines[lines.size() - 3], "info time "));
+  for (const char* go : {"go depth 2", "go depth 3"}) {
+    const Output lines = Search(engine, "position startpos", go);
+    ASSERT_GE(lines.size(), 3u) << go;
+    const auto first = std::find_if(lines.begin(), lines.end(),
+                                    [](const std::string& l) { return StartsWith(l, "info time "); });
+    ASSERT_NE(first, lines.end()) << go;
+    EXPECT_TRUE(StartsWith(*first, "info time 0 nodes 1 ")) << go << ": " << *first;
+    EXPECT_TRUE(StartsWith(lines[lines.size() - 2], "info time ")) << go;
+    int roots = 0;
+    for (const std::string& line : lines) {
+      EXPECT_FALSE(StartsWith(line, "info currline") && line.size() <= 14) << go;
+      EXPECT_EQ(line.find("0000"), std::string::npos) << go << ": " << line;
+      if (StartsWith(line, "info currmove ") && ++roots == 1) {
+        EXPECT_NE(line.find(" currmovenumber 1"), std::string::npos) << go << ": " << line;
+      }
+    }
+    EXPECT_GT(roots, 20) << go;
+  }
 }

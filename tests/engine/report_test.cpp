@@ -78,10 +78,13 @@ TEST_F(Reports, PeriodicStatisticsRefreshTheNodeRate) {
   EXPECT_EQ(output.substr(output.rfind("info")), "info time 3000 nodes 1001 nps 334\n");
 }
 
-TEST_F(Reports, CurrentMoveOfTheNullMove) {
-  MoveIndex[1] = -1;
-  Report(rkCurrMove);
-  EXPECT_EQ(output, "info currmove 0000 currmovenumber 0\n");
+TEST_F(Reports, NoCurrentMoveWithoutARootMove) {
+  // Before the first root move of the search (no move record) and after the last one.
+  for (int32_t index : {0, -1}) {
+    MoveIndex[1] = index;
+    Report(rkCurrMove);
+  }
+  EXPECT_EQ(output, "");
 }
 
 TEST_F(Reports, KindsWithoutALineAreSilent) {
