@@ -82,6 +82,7 @@ void PrepareSearch() {
   DefaultPlyLimit = PlyCapFor(GoverningControl());
   PlyLimit = DefaultPlyLimit;
   OrderRootMoves();
+  if (HashEntries != 0) NewHashGeneration();
   IterDepth = 0;
   MultiPVCount = OptionValue(opMultiPV);
   CopyPosition(CurPos, RootPos);

@@ -16,6 +16,7 @@
 
 THashEntry* HashTable = nullptr;
 uint32_t HashEntries = 0, HashMask = 0, HashAllocated = 0, HashCapacity = 0, HashFilled = 0;
+uint8_t HashGeneration = 0;
 
 namespace {
 
@@ -23,12 +24,37 @@ constexpr uint64_t EntryBytes = sizeof(THashEntry);
 
 THashEntry& EntryOf(const TPosition& pos) { return HashTable[pos.HashLo & HashMask]; }
 
-// Mate scores count the distance from the root; the table keeps them shifted by
-// half the ply at which they were met.
-int16_t MateAdjusted(int16_t score, int32_t ply) {
-  if (score >= MateThreshold) return int16_t(score - ply / 2);
+// Mate scores count moves from the root: mating with the move at ply q scores
+// ScoreInfinite - (q + 1) / 2, being mated after it -ScoreInfinite + (q + 1) / 2. The
+// table counts them from the position filed, whose side to move moves at `ply`, so that
+// a mate read at another ply keeps its true distance. Scores are from that side's view.
+// A bound of the window beyond any mate that can happen is cut to the score range.
+int16_t MateFromPosition(int16_t score, int32_t ply) {
+  int32_t s = score;
+  if (s >= MateThreshold) {
+    s += (ply + 1) / 2;
+  } else if (s <= -MateThreshold) {
+    s -= ply / 2;
+  }
+  return int16_t(std::clamp<int32_t>(s, -ScoreInfinite, ScoreInfinite));
+}
+
+int16_t MateFromRoot(int16_t score, int32_t ply) {
+  if (score >= MateThreshold) return int16_t(score - (ply + 1) / 2);
   if (score <= -MateThreshold) return int16_t(score + ply / 2);
   return score;
+}
+
+bool IsCurrent(const THashEntry& e) { return e.Kind >> HashKindBits == HashGeneration; }
+
+// Whether the entry's score, from the child's view, decides the child's window.
+bool Settles(THashKind kind, int16_t score, int32_t low, int32_t high) {
+  switch (kind) {
+    case HashResult: return true;
+    case HashLowerBound: return score >= high;
+    case HashUpperBound: return score <= low;
+    default: return false;
+  }
 }
 
 // Moves the block to n entries, keeping the first min(n, HashAllocated) and
@@ -99,33 +125,45 @@ void ClearHash() {
   InfoString("Hash cleared at " + MsToStr(platform::TickCount() - t0, tdSeconds));
 }
 
-bool ProbeTable(int32_t ply, int32_t remDepth, int16_t& score, uint8_t& depth, uint16_t& move) {
+void NewHashGeneration() {
+  HashGeneration = uint8_t((HashGeneration + 1) & (0xFF >> HashKindBits));
+}
+
+bool ProbeTable(int32_t ply, int32_t remDepth, int32_t low, int32_t high, int16_t& score,
+                uint8_t& depth, uint16_t& move) {
   const THashEntry& e = EntryOf(CurPos);
-  if (e.Kind != HashResult || e.Check != CurPos.HashHi || e.Depth < remDepth / 256) return false;
+  if (e.Check != CurPos.HashHi || e.Depth < remDepth / 256) return false;
   // From side 0's view to that of the child's side to move.
-  const int16_t s = CurPos.SideToMove == 1 ? int16_t(-e.Score) : e.Score;
-  score = MateAdjusted(s, ply);
+  const int16_t s = MateFromRoot(CurPos.SideToMove == 1 ? int16_t(-e.Score) : e.Score, ply);
+  if (!Settles(EntryKind(e), s, low, high)) return false;
+  score = s;
   depth = e.Depth;
   move = e.Move;
   return true;
 }
 
-void StoreHash(uint8_t kind, int32_t depth, uint16_t move, int16_t score) {
+uint16_t StoredMove(uint32_t lo, uint32_t hi) {
+  const THashEntry& e = HashTable[lo & HashMask];
+  return EntryKind(e) != HashEmpty && e.Check == hi ? e.Move : HashNoMove;
+}
+
+void StoreHash(THashKind kind, int32_t depth, uint16_t move, int16_t score, int32_t ply) {
   if (HashEntries == 0) return;
   // Such a result depends on the way the position was reached, not on the position.
   const uint8_t result = ResultKind[SearchPly];
   if (result == skLineRepetition || result == skMoveCountDraw) return;
   THashEntry& e = EntryOf(CurPos);
   const int32_t d = std::max(0, depth / 256);
-  if (e.Kind != HashEmpty && d < e.Depth) return;
-  if (e.Kind == HashEmpty) ++HashFilled;
+  const bool empty = EntryKind(e) == HashEmpty;
+  if (!empty && IsCurrent(e) && d < e.Depth) return;
+  if (empty) ++HashFilled;
+  if (move == HashNoMove && !empty && e.Check == CurPos.HashHi) move = e.Move;
   e.Check = CurPos.HashHi;
   e.Depth = uint8_t(d);
   e.Move = move;
-  e.Kind = kind;
-  const int16_t s = MateAdjusted(score, SearchPly);
-  // At a node the side to move is the one that does not move there.
-  e.Score = CurPos.SideToMove == 0 ? int16_t(-s) : s;
+  e.Kind = uint8_t(kind | HashGeneration << HashKindBits);
+  const int16_t s = MateFromPosition(score, ply);
+  e.Score = CurPos.SideToMove == 0 ? s : int16_t(-s);
 }
 
 void HashLineWalk(TSearchLine& line) {
@@ -143,7 +181,7 @@ void HashLineWalk(TSearchLine& line) {
   // Each entry is read under the key of the position it belongs to, side to move included.
   while (!drawn && line.Length < MaxLineMoves) {
     const THashEntry& e = EntryOf(CurPos);
-    if (e.Kind != HashResult || e.Check != CurPos.HashHi || e.Move == HashNoMove) break;
+    if (EntryKind(e) != HashResult || e.Check != CurPos.HashHi || e.Move == HashNoMove) break;
     const uint16_t move = e.Move;
     GenerateMoves();
     // A colliding entry may name a move the position does not have, or one it may not

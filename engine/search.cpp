@@ -32,6 +32,9 @@ uint16_t PV[MaxPly][65];
 namespace {
 
 constexpr int32_t NullMovePos = 65535;
+// A table entry's depth is read against the remaining depth of the node that probes
+// the position, its parent: a node files its own result one ply deeper than it searched.
+constexpr int32_t ParentDepthStep = 256;
 
 // What one call of SearchNode keeps for itself; everything else is in the per-ply arrays.
 struct TNode {
@@ -47,6 +50,9 @@ struct TNode {
   bool legalTried;  // a move of the node proved legal and was scored
   bool exact;       // a legal move's score rose above the window's lower bound
   int32_t bestPos;
+  int32_t storedMove;  // the list position of the table's move for the node, searched first; -1 none
+  int32_t cutPos;      // the move that cut off; NullMovePos for the null move
+  uint8_t cutKind;     // the result kind of the child that cut off
   int32_t halfMoveClock;
   uint8_t epSquare;
   uint8_t castleRight[2][2];
@@ -88,6 +94,9 @@ void EnterNode(TNode& node) {
   node.exact = false;
   node.legalTried = false;
   node.bestPos = NullMovePos;
+  node.storedMove = -1;
+  node.cutPos = NullMovePos;
+  node.cutKind = skSearched;
   node.ply = p;
   SearchPly = p;
   node.listBase = MoveTop;
@@ -144,13 +153,31 @@ void Restore(const TNode& node) {
 
 // ---- Choosing the move of a loop position ---------------------------------------
 
+// The list position of the move at loop position index below the root: the table's move
+// first, then the others in the generator's order.
+inline int32_t ListPos(const TNode& node, int32_t index) {
+  const int32_t stored = node.storedMove;
+  if (stored < 0) return index;
+  if (index == 0) return stored;
+  return index <= stored ? index - 1 : index;
+}
+
+// The table's move for the node's own position, when the node's list has it and it
+// reaches the node's threshold. The key saved at entry holds the other side to move.
+void FindStoredMove(TNode& node) {
+  const int32_t p = node.ply;
+  if (p < 2 || HashEntries == 0) return;
+  const uint16_t move = StoredMove(KeyHistory[p].Lo ^ SideKey.Lo, KeyHistory[p].Hi ^ SideKey.Hi);
+  if (move < MoveCount[p] && node.listBase[move].Score >= QThreshold[p]) node.storedMove = move;
+}
+
 void SelectMove(TNode& node) {
   const int32_t p = node.ply;
   const int32_t index = MoveIndex[p];
   if (p == 1) {
     MovePos[1] = RootOrder[index];
   } else {
-    MovePos[p] = index < 0 ? NullMovePos : index;
+    MovePos[p] = index < 0 ? NullMovePos : ListPos(node, index);
   }
   node.move = index < 0 ? nullptr : node.listBase + MovePos[p];
   CurMove = node.move;
@@ -159,19 +186,21 @@ void SelectMove(TNode& node) {
 // Moves the node's loop position past the moves below its quiescence threshold.
 // RealChild's first step would skip them too, but only after the steps of choosing
 // them, which nothing reads for a skipped move. Plies 1 and 2 report every move first,
-// so they take those steps; the null move is never skipped.
+// so they take those steps; the null move is never skipped. The table's move, searched
+// first, reaches the threshold, and the scan passes over it later.
 void SkipBelowThreshold(const TNode& node) {
   const int32_t p = node.ply;
-  int32_t index = MoveIndex[p];
-  if (p <= 2 || index < 0) return;
+  const int32_t index = MoveIndex[p];
+  const int32_t stored = node.storedMove;
+  if (p <= 2 || index < 0 || (index == 0 && stored >= 0)) return;
   const uint8_t threshold = QThreshold[p];
   TMove* list = node.listBase;
   // The slot above the list, where the children's moves go, stops the scan: no threshold
   // exceeds 255. Every list below ply 2 left that slot free (GenerateChild).
   list[MoveCount[p]].Score = 255;
-  const TMove* move = list + index;
-  while (move->Score < threshold) ++move;
-  MoveIndex[p] = int32_t(move - list);
+  int32_t at = ListPos(node, index);
+  while (list[at].Score < threshold || at == stored) ++at;
+  MoveIndex[p] = stored >= 0 && at < stored ? at + 1 : at;
 }
 
 // The status and currmove reports of plies 1 and 2. False: skip this root move.
@@ -256,7 +285,11 @@ TChildStep RealChild(TNode& node) {
   int16_t score;
   uint8_t depth;
   uint16_t move;
-  if (ProbeHash(p, RemDepth[p], score, depth, move)) {
+  // The child's window is known here except at the root, which sets it just before the
+  // child's search: there only an exact entry can settle a child.
+  const bool root = p == 1;
+  const int32_t low = root ? ScoreNone : -Beta[p], high = root ? -int32_t{ScoreNone} : -Alpha[p];
+  if (ProbeHash(p + 1, RemDepth[p], low, high, score, depth, move)) {
     SetChildScore(score, static_cast<uint8_t>(255 - depth), p + 1);
     PV[p + 1][0] = move;
     return csSettled;
@@ -452,6 +485,8 @@ void NodeAfterChild(TNode& node, bool refuted) {
   const int16_t v = Wrap16(-Alpha[p + 1]);
   if (v >= Beta[p]) {
     Alpha[p] = Beta[p];  // fail hard
+    node.cutPos = MovePos[p];
+    node.cutKind = ResultKind[p + 1];
     if (!node.found) {
       node.bestPos = MovePos[p];
       ResultKind[p] = skCutoff;
@@ -471,7 +506,7 @@ void NodeAfterChild(TNode& node, bool refuted) {
   if (v > Alpha[p] && !refuted) {
     node.exact = true;
     const bool childMove = LineEnd[p + 1] >= p + 1;
-    StoreHash(3, RemDepth[p], childMove ? PV[p + 1][0] : HashNoMove, v);
+    StoreHash(HashResult, RemDepth[p], childMove ? PV[p + 1][0] : HashNoMove, Wrap16(-v), p + 1);
   }
   Alpha[p] = v;
   ResultKind[p] = ResultKind[p + 1];
@@ -592,13 +627,33 @@ bool SearchMove(TNode& node) {
 
 // The node's result goes in under the node's own position. Its key as saved at entry
 // holds the other side to move: filed there, the score would settle that other
-// position, the same board with the turn passed, where it means the opposite.
-void StoreOwnResult(const TNode& node) {
+// position, the same board with the turn passed, where it means the opposite. The
+// store reads only the key and the side to move, so the side tables stay as they are.
+void StoreOwnResult(const TNode& node, THashKind kind, int32_t move) {
+  const int32_t p = node.ply;
+  CurPos.SideToMove ^= 1;
   CurPos.HashLo ^= SideKey.Lo;
   CurPos.HashHi ^= SideKey.Hi;
-  StoreHash(3, RemDepth[node.ply], static_cast<uint16_t>(node.bestPos), Alpha[node.ply]);
+  StoreHash(kind, RemDepth[p] + ParentDepthStep, static_cast<uint16_t>(move), Alpha[p], p);
+  CurPos.SideToMove ^= 1;
   CurPos.HashLo ^= SideKey.Lo;
   CurPos.HashHi ^= SideKey.Hi;
+}
+
+// The table keeps what the node's search found: an exact result when a move's score
+// fell inside the window, a lower bound after a cut-off (unless a repetition within the
+// line or the move-count draw caused it: such a result belongs to the way the position
+// was reached), and an upper bound when no move reached the window, with no move of its
+// own.
+void StoreNodeResult(const TNode& node) {
+  if (node.cutoff) {
+    if (node.cutKind != skLineRepetition && node.cutKind != skMoveCountDraw)
+      StoreOwnResult(node, HashLowerBound, node.cutPos);
+  } else if (node.exact) {
+    StoreOwnResult(node, HashResult, node.bestPos);
+  } else {
+    StoreOwnResult(node, HashUpperBound, HashNoMove);
+  }
 }
 
 // The node takes its own evaluation, as a child that no move of its own could improve.
@@ -652,6 +707,7 @@ void SearchNode() {
   TNode node;
   EnterNode(node);
   const int32_t p = node.ply;
+  FindStoredMove(node);
   PollClock();
   if (StopCode == 0) {
     // The node's list stays reserved above MoveTop for its whole loop: the poll may
@@ -661,15 +717,16 @@ void SearchNode() {
       if (MoveIndex[p] >= MoveCount[p]) break;
       if (!SearchMove(node) || node.cutoff) break;
     }
-    if (StopCode == 0 && !node.cutoff) {
-      // Neither result below is the node's search result: nothing goes into the table.
-      if (p >= 2 && !node.legalTried) {
+    // The root keeps its results in the root tables.
+    if (StopCode == 0 && p >= 2) {
+      // Neither of the first two results is the node's search result: nothing goes
+      // into the table.
+      if (!node.cutoff && !node.legalTried) {
         ScoreWithoutLegalMove(node);
-      } else if (p >= 2 && MatedAmongSomeMoves(node)) {
+      } else if (!node.cutoff && MatedAmongSomeMoves(node)) {
         StandPat(p);
-      } else if (node.exact) {
-        // Without a move above alpha the node's score is only an upper bound.
-        StoreOwnResult(node);
+      } else if (HashEntries != 0) {
+        StoreNodeResult(node);
       }
     }
   }

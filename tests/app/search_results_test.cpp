@@ -224,15 +224,18 @@ TEST(SearchResults, AMateInOneIsReportedAndPlayed) {
 }
 
 TEST(SearchResults, AMateSeenThroughTheTableKeepsItsDistance) {
-  // Without a table depth 7 finds no mate here; with one, the mate scores read back at
-  // odd plies decide the distance reported.
-  EngineProcess engine;
-  Start(engine);
-  engine.Send("setoption name Hash value 16");
-  const Output lines = Search(engine, "position fen 8/8/8/8/8/2k5/8/K6Q w - - 0 1", "go depth 7");
-  const Output pv = PrincipalLines(lines);
-  ASSERT_FALSE(pv.empty());
-  EXPECT_NE(pv.back().find(" score mate 8 "), std::string::npos) << pv.back();
+  // Queen and king mate in six: with a table, mates read back at other plies than they
+  // were stored at must come out as far as they are, as without one.
+  for (const char* hash : {"0", "16"}) {
+    EngineProcess engine;
+    Start(engine);
+    engine.Send(std::string("setoption name Hash value ") + hash);
+    const Output lines = Search(engine, "position fen 8/8/8/8/8/2k5/8/K6Q w - - 0 1", "go depth 8");
+    const Output pv = PrincipalLines(lines);
+    ASSERT_FALSE(pv.empty());
+    EXPECT_NE(pv.back().find(" depth 8 "), std::string::npos) << pv.back();
+    EXPECT_NE(pv.back().find(" score mate 6 pv "), std::string::npos) << "Hash " << hash << ": " << pv.back();
+  }
 }
 
 TEST(SearchResults, RepeatingAGamePositionScoresTheDrawScore) {

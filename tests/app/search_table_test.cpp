@@ -144,3 +144,22 @@ TEST(SearchTable, NoPrintedLineGoesOnPastADraw) {
   // The cut itself was met: some lines end with a threefold repetition.
   EXPECT_GT(endAtADraw, 0);
 }
+
+TEST(SearchTable, AMateReadFromTheTableKeepsItsDistance) {
+  // The Opera Game after 15...Nxd7: 16.Qb8+ Nxb8 17.Rd8 mate. Searched one after another
+  // with the table kept, as in a GUI's analysis, each position still shows its own mate.
+  const std::string game =
+      "position startpos moves e2e4 e7e5 g1f3 d7d6 d2d4 c8g4 d4e5 g4f3 d1f3 d6e5 f1c4 g8f6 "
+      "f3b3 d8e7 b1c3 c7c6 c1g5 b7b5 c3b5 c6b5 c4b5 b8d7 e1c1 a8d8 d1d7 d8d7 h1d1 e7e6 "
+      "b5d7 f6d7";
+  const struct { const char* moves; const char* score; } steps[] = {
+      {"", " score mate 2 "}, {" b3b8", " score mate -1 "}, {" b3b8 d7b8", " score mate 1 "}};
+  EngineProcess engine;
+  Start(engine);
+  engine.Send("setoption name Hash value 64");
+  for (const auto& step : steps) {
+    const Output pv = PrincipalLines(Search(engine, game + step.moves, "go depth 6"));
+    ASSERT_FALSE(pv.empty()) << step.moves;
+    EXPECT_NE(pv.back().find(step.score), std::string::npos) << step.moves << ": " << pv.back();
+  }
+}

@@ -35,11 +35,20 @@ void SetKey(uint32_t lo, uint32_t hi, int32_t side) {
   CurPos.SideToMove = side;
 }
 
-// A search result stored at the node of ply `ply` whose result kind is `result`.
-void Store(int32_t ply, int32_t depth, uint16_t move, int16_t score, uint8_t result = skSearched) {
+// A result for CurPos, whose side to move moves at ply `ply`, filed by the node of that
+// ply whose result kind so far is `result`; the score is from the side to move's view.
+void Store(int32_t ply, int32_t depth, uint16_t move, int16_t score, uint8_t result = skSearched,
+           THashKind kind = HashResult) {
   SearchPly = ply;
   ResultKind[ply] = result;
-  StoreHash(HashResult, depth, move, score);
+  StoreHash(kind, depth, move, score, ply);
+}
+
+// A probe for CurPos, whose side to move moves at ply `ply`, by a parent with remaining
+// depth remDepth that searches it with the window [low, high] (by default any window).
+bool Probe(int32_t ply, int32_t remDepth, int16_t& score, uint8_t& depth, uint16_t& move,
+           int32_t low = ScoreNone, int32_t high = -int32_t{ScoreNone}) {
+  return ProbeHash(ply, remDepth, low, high, score, depth, move);
 }
 
 class HashTest : public ::testing::Test {
@@ -98,16 +107,16 @@ TEST_F(HashTest, ResizeKeepsTheEntriesThatFitAndEmptiesTheNewOnes) {
   uint8_t depth;
   uint16_t move;
   SetKey(5, 0xAAAA, 1);
-  ASSERT_TRUE(ProbeHash(2, 0, score, depth, move));
+  ASSERT_TRUE(Probe(2, 0, score, depth, move));
   EXPECT_EQ(move, 7);
   SetKey(1000, 0xBBBB, 1);  // now index 488, which was never filled
-  EXPECT_FALSE(ProbeHash(2, 0, score, depth, move));
+  EXPECT_FALSE(Probe(2, 0, score, depth, move));
 }
 
 TEST_F(HashTest, ScoresAreKeptFromSideZerosView) {
+  // A score comes in and goes out from the view of the position's side to move.
   struct { int32_t storeSide; int16_t score, stored; int32_t probeSide; int16_t probed; } cases[] = {
-      // At a node the side to move is the one that does not move there.
-      {0, 100, -100, 1, 100}, {1, 100, 100, 0, 100}, {0, -250, 250, 0, 250}, {1, -250, -250, 1, 250},
+      {0, 100, 100, 1, -100}, {1, 100, -100, 0, -100}, {0, -250, -250, 0, -250}, {1, -250, 250, 1, -250},
   };
   for (const auto& c : cases) {
     ClearHash();
@@ -118,61 +127,71 @@ TEST_F(HashTest, ScoresAreKeptFromSideZerosView) {
     int16_t score = 0;
     uint8_t depth = 0;
     uint16_t move = 0;
-    ASSERT_TRUE(ProbeHash(3, 0, score, depth, move));
+    ASSERT_TRUE(Probe(3, 0, score, depth, move));
     EXPECT_EQ(score, c.probed) << c.score;
     EXPECT_EQ(depth, 1);
     EXPECT_EQ(move, 1);
   }
 }
 
-TEST_F(HashTest, MateScoresAreShiftedByHalfThePly) {
+// A mate is kept counted from the position filed: read at the ply it was stored at it
+// comes back unchanged, read at another ply with its true distance from the root. The
+// side to move at ply 4 that mates with its own move scores 32765 there, 32766 at ply 2.
+TEST_F(HashTest, MateScoresAreCountedFromThePositionFiled) {
   struct { int32_t ply; int16_t score, stored; } stores[] = {
-      {4, 32765, 32763}, {4, -32765, -32763}, {5, 32734, 32732}, {4, 32733, 32733},
-      {4, -32733, -32733}, {1, 32766, 32766},
+      {4, 32765, 32767}, {4, -32765, -32767}, {5, 32734, 32737}, {4, 32733, 32733},
+      {4, -32733, -32733}, {1, 32766, 32767}, {8, 32766, 32767},  // a window's bound, cut
   };
   for (const auto& c : stores) {
     ClearHash();
-    SetKey(9, 0x99, 1);  // side 1 at the node: no sign change
+    SetKey(9, 0x99, 0);  // side 0 to move: no sign change
     Store(c.ply, 0, 0, c.score);
     EXPECT_EQ(int16_t(HashTable[9].Score), c.stored) << c.score << " at ply " << c.ply;
   }
-  // Read back at ply 4 as 32763 from the probing side's view, it passes on 32761.
-  ClearHash();
-  SetKey(9, 0x99, 1);
-  Store(4, 0, 0, 32765);
-  CurPos.SideToMove = 0;
-  int16_t score;
-  uint8_t depth;
-  uint16_t move;
-  ASSERT_TRUE(ProbeHash(4, 0, score, depth, move));
-  EXPECT_EQ(score, 32761);
-  CurPos.SideToMove = 1;
-  ASSERT_TRUE(ProbeHash(4, 0, score, depth, move));
-  EXPECT_EQ(score, -32761);
-}
-
-// Half of an odd ply rounds down, on the way in and on the way out: a shift by half of the
-// next ply agrees with it at even plies only.
-TEST_F(HashTest, MateScoresComeBackShiftedByHalfOfEachPly) {
-  struct { int32_t storePly, probePly; int16_t score, probed; } cases[] = {
-      {4, 4, 32765, 32761}, {4, 5, 32765, 32761}, {5, 4, 32765, 32761}, {5, 5, 32765, 32761},
-      {3, 3, 32765, 32763}, {3, 6, 32765, 32761}, {7, 2, 32760, 32756},
-      {4, 4, -32765, -32761}, {4, 5, -32765, -32761}, {5, 4, -32765, -32761},
-      {5, 5, -32765, -32761}, {3, 3, -32765, -32763}, {7, 2, -32760, -32756},
+  struct { int32_t storePly, probePly; int16_t score, probed; } reads[] = {
+      {4, 4, 32765, 32765}, {5, 5, 32760, 32760}, {3, 3, -32765, -32765}, {6, 6, -32740, -32740},
+      {4, 2, 32765, 32766}, {4, 6, 32765, 32764}, {4, 5, 32765, 32764}, {5, 3, 32764, 32765},
+      {4, 6, -32765, -32764}, {7, 2, -32760, -32762}, {8, 8, 32766, 32763},
   };
   int16_t score;
   uint8_t depth;
   uint16_t move;
-  for (const auto& c : cases) {
-    for (int32_t probeSide : {0, 1}) {
+  for (const auto& c : reads) {
+    for (int32_t side : {0, 1}) {
       ClearHash();
-      SetKey(9, 0x99, 1);  // side 1 at the node: no sign change
+      SetKey(9, 0x99, side);
       Store(c.storePly, 0, 0, c.score);
-      CurPos.SideToMove = probeSide;
-      ASSERT_TRUE(ProbeHash(c.probePly, 0, score, depth, move));
-      EXPECT_EQ(score, probeSide == 0 ? c.probed : -c.probed)
+      ASSERT_TRUE(Probe(c.probePly, 0, score, depth, move));
+      EXPECT_EQ(score, c.probed)
           << c.score << " stored at ply " << c.storePly << ", probed at ply " << c.probePly
-          << " by side " << probeSide;
+          << " with side " << side << " to move";
+    }
+  }
+}
+
+// A bound settles a child only when it decides the window the child would be searched
+// with: a lower bound at or above its upper end, an upper bound at or below its lower
+// end. An exact entry settles any window.
+TEST_F(HashTest, ABoundSettlesAChildOnlyWhenItDecidesTheWindow) {
+  struct { THashKind kind; int32_t low, high; bool settles; } cases[] = {
+      {HashLowerBound, -100, 40, true},  {HashLowerBound, -100, 50, true},
+      {HashLowerBound, -100, 51, false}, {HashLowerBound, 49, 50, true},
+      {HashUpperBound, 50, 200, true},   {HashUpperBound, 49, 200, false},
+      {HashUpperBound, 60, 61, true},    {HashUpperBound, -20, 100, false},
+      {HashResult, -100, 40, true},      {HashResult, 60, 61, true},
+  };
+  for (const auto& c : cases) {
+    ClearHash();
+    SetKey(21, 0x2121, 1);
+    Store(3, 2 * 256, 6, 50, skSearched, c.kind);
+    EXPECT_EQ(EntryKind(HashTable[21]), c.kind);
+    int16_t score = 0;
+    uint8_t depth;
+    uint16_t move;
+    EXPECT_EQ(Probe(3, 256, score, depth, move, c.low, c.high), c.settles)
+        << int(c.kind) << " in [" << c.low << ", " << c.high << "]";
+    if (c.settles) {
+      EXPECT_EQ(score, 50);
     }
   }
 }
@@ -188,7 +207,7 @@ TEST_F(HashTest, OnlyAnEntryAsDeepAsTheNodeSettlesIt) {
     int16_t score;
     uint8_t depth;
     uint16_t move;
-    EXPECT_EQ(ProbeHash(2, c.remDepth, score, depth, move), c.hit) << c.remDepth;
+    EXPECT_EQ(Probe(2, c.remDepth, score, depth, move), c.hit) << c.remDepth;
   }
   SetKey(4, 0x44, 1);
   Store(2, -300, 4, 10);  // below the horizon counts as depth 0
@@ -198,12 +217,12 @@ TEST_F(HashTest, OnlyAnEntryAsDeepAsTheNodeSettlesIt) {
   uint8_t depth;
   uint16_t move;
   SetKey(3, 0x34, 1);
-  EXPECT_FALSE(ProbeHash(2, 0, score, depth, move));
+  EXPECT_FALSE(Probe(2, 0, score, depth, move));
   SetKey(5, 0, 1);
-  EXPECT_FALSE(ProbeHash(2, 0, score, depth, move));
+  EXPECT_FALSE(Probe(2, 0, score, depth, move));
 }
 
-TEST_F(HashTest, ReplacementIsByDepthOnly) {
+TEST_F(HashTest, WithinASearchReplacementIsByDepth) {
   int16_t score;
   uint8_t depth;
   uint16_t move;
@@ -211,18 +230,52 @@ TEST_F(HashTest, ReplacementIsByDepthOnly) {
   Store(2, 3 * 256, 1, 11);
   SetKey(6 + 1024, 0xB, 1);  // same index, another position
   Store(2, 2 * 256, 2, 22);
-  EXPECT_FALSE(ProbeHash(2, 0, score, depth, move)) << "a shallower store must not replace";
+  EXPECT_FALSE(Probe(2, 0, score, depth, move)) << "a shallower store must not replace";
   SetKey(6, 0xA, 1);
-  ASSERT_TRUE(ProbeHash(2, 0, score, depth, move));
+  ASSERT_TRUE(Probe(2, 0, score, depth, move));
   EXPECT_EQ(move, 1);
 
   SetKey(6 + 1024, 0xB, 1);
   Store(2, 3 * 256, 2, 22);
-  ASSERT_TRUE(ProbeHash(2, 0, score, depth, move)) << "an equally deep store replaces";
+  ASSERT_TRUE(Probe(2, 0, score, depth, move)) << "an equally deep store replaces";
   EXPECT_EQ(move, 2);
   SetKey(6, 0xA, 1);
-  EXPECT_FALSE(ProbeHash(2, 0, score, depth, move));
+  EXPECT_FALSE(Probe(2, 0, score, depth, move));
   EXPECT_EQ(HashFilled, 1u);
+}
+
+TEST_F(HashTest, AnEntryOfAnEarlierSearchGivesWayToAnyStore) {
+  int16_t score;
+  uint8_t depth;
+  uint16_t move;
+  SetKey(7, 0xA, 1);
+  Store(2, 9 * 256, 1, 11);
+  NewHashGeneration();
+  SetKey(7 + 1024, 0xB, 1);  // same index, another position, far shallower
+  Store(2, 256, 2, 22);
+  ASSERT_TRUE(Probe(2, 0, score, depth, move));
+  EXPECT_EQ(move, 2);
+  EXPECT_EQ(HashTable[7].Kind >> HashKindBits, HashGeneration);
+  SetKey(7, 0xA, 1);  // within the search the shallower entry now stays
+  Store(2, -256, 1, 11);
+  EXPECT_FALSE(Probe(2, 0, score, depth, move));
+  // The generation runs through the spare bits of Kind and wraps.
+  for (int i = 0; i < 32; ++i) NewHashGeneration();
+  EXPECT_LT(HashGeneration, 1 << (8 - HashKindBits));
+}
+
+// An upper bound names no move: the move the entry has for the same position stays for
+// the position's next search to try first. Another position's move never does.
+TEST_F(HashTest, AStoreWithoutAMoveKeepsThePositionsMove) {
+  SetKey(8, 0xC, 1);
+  Store(2, 256, 5, 30);
+  Store(2, 256, HashNoMove, 10, skSearched, HashUpperBound);
+  EXPECT_EQ(StoredMove(8, 0xC), 5);
+  EXPECT_EQ(EntryKind(HashTable[8]), HashUpperBound);
+  SetKey(8, 0xD, 1);
+  Store(2, 256, HashNoMove, 10, skSearched, HashUpperBound);
+  EXPECT_EQ(StoredMove(8, 0xD), HashNoMove);
+  EXPECT_EQ(StoredMove(8, 0xC), HashNoMove);
 }
 
 TEST_F(HashTest, RepetitionAndMoveCountDrawsAreNotStored) {
@@ -234,7 +287,7 @@ TEST_F(HashTest, RepetitionAndMoveCountDrawsAreNotStored) {
   for (const auto& c : cases) {
     SetKey(++index, 0x55, 1);
     Store(5, 256, 3, 0, c.result);
-    EXPECT_EQ(HashTable[index].Kind == HashResult, c.stored) << int(c.result);
+    EXPECT_EQ(EntryKind(HashTable[index]) == HashResult, c.stored) << int(c.result);
   }
 }
 
@@ -251,7 +304,7 @@ TEST_F(HashTest, ClearEmptiesEntriesAndTheFillCount) {
   uint8_t depth;
   uint16_t move;
   SetKey(3, 0x66, 1);
-  EXPECT_FALSE(ProbeHash(2, 0, score, depth, move));
+  EXPECT_FALSE(Probe(2, 0, score, depth, move));
   for (uint32_t i = 0; i < HashAllocated; ++i) ASSERT_EQ(HashTable[i].Kind, HashEmpty);
 }
 
@@ -262,7 +315,7 @@ TEST_F(HashTest, WithoutATableNothingHappens) {
   int16_t score;
   uint8_t depth;
   uint16_t move;
-  EXPECT_FALSE(ProbeHash(2, 0, score, depth, move));
+  EXPECT_FALSE(Probe(2, 0, score, depth, move));
   EXPECT_EQ(HashFilled, 0u);
   ClearHash();
   TSearchLine line{};

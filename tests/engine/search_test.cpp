@@ -126,10 +126,12 @@ TEST_F(Search, ANodesResultIsFiledUnderItsOwnPositionWithItsOwnMove) {
   for (const std::string& move : roots) {
     HandleCommand("position startpos moves e2e4 " + move);
     const THashEntry& passed = HashTable[(GamePos.HashLo ^ SideKey.Lo) & HashMask];
-    EXPECT_FALSE(passed.Kind == HashResult && passed.Check == (GamePos.HashHi ^ SideKey.Hi))
+    EXPECT_FALSE(EntryKind(passed) == HashResult && passed.Check == (GamePos.HashHi ^ SideKey.Hi))
         << move;
     const THashEntry& entry = HashTable[GamePos.HashLo & HashMask];
-    if (entry.Kind != HashResult || entry.Check != GamePos.HashHi) continue;
+    // Bounds too hold a move of their own position, or none.
+    if (EntryKind(entry) == HashEmpty || entry.Check != GamePos.HashHi) continue;
+    if (entry.Move == HashNoMove) continue;
     ++own;
     const uint16_t stored = entry.Move;  // a packed field binds to no reference
     CopyPosition(GamePos, CurPos);
@@ -278,31 +280,38 @@ TEST_F(Search, TheNullMoveChangesTheTreeOnlyBelowTheFirstIteration) {
   EXPECT_LT(with[1], without[1]);
 }
 
-// The position of a "position" command searched as a node of ply 3 with the window
-// [-32767, 32767], as its parent would hand it over: its list generated, its evaluation
-// and threshold set, one ply below the horizon.
-void SearchAsNode(const std::string& position, uint8_t threshold) {
+// The position of a "position" command searched as a node of ply 3, as its parent would
+// hand it over: its list generated, its evaluation, threshold, remaining depth and window
+// set, reached by a null move (so that it tries none). Nodes counts from 0; the search
+// stops at the first move beyond nodeLimit of them.
+void SearchAsNode(const std::string& position, uint8_t threshold, int32_t remDepth = -256,
+                  int64_t nodeLimit = Unlimited) {
   HandleCommand(position);
+  TimeControl[TCSide].ByNodes = true;
+  HardLimit = nodeLimit;
   CopyPosition(GamePos, CurPos);
   PrepareLineRepetition(CurPos);
   StopCode = 0;
-  IterDepth = 1;
+  IterDepth = 2;  // a node limit holds from the second iteration on
+  Nodes = 0;
   PlyLimit = DefaultPlyLimit = MaxPly - 1;
   MoveTop = MoveStack;
   MoveEnd = MoveStack + MoveStackMoves;
   GenerateForSearch();
   const int32_t p = 3;
   for (int32_t i = 1; i < p; ++i) KeyHistory[i] = {uint32_t(i), uint32_t(i)};
-  MoveIndex[p - 1] = 0;
+  MoveIndex[p - 1] = -1;
   MoveCount[p] = static_cast<uint16_t>(NumMoves);
   EvalHistory[p] = StaticEval;
   QThreshold[p] = threshold;
-  RemDepth[p] = -256;
+  RemDepth[p] = remDepth;
   Alpha[p] = -ScoreInfinite;
   Beta[p] = ScoreInfinite;
   SearchPly = p - 1;
   SearchNode();
   MoveTop = MoveStack;
+  TimeControl[TCSide].ByNodes = false;
+  HardLimit = Unlimited;
 }
 
 // Below the horizon a node searches only the moves that reach its threshold. When those
@@ -333,6 +342,32 @@ TEST_F(Search, AQuiescenceNodeMatedOnlyThroughTheMovesItTriedStandsPat) {
       EXPECT_GE(LineEnd[3], 3) << label;
     }
   }
+}
+
+// The table's move for a node's own position is searched first, then the others in the
+// generator's order, none twice. At the horizon every reply of the start position is a
+// stand-pat leaf: a node limit of one move stops the node at its second move, the first
+// stays its best; without a limit each of the 20 moves is made once.
+TEST_F(Search, TheTablesMoveForTheNodeIsSearchedFirstAndOnlyOnce) {
+  ReadMemoryLimit();
+  ResizeHash(104857);
+  ASSERT_NE(HashEntries, 0u);
+  struct { uint16_t stored; int32_t second; } cases[] = {{0, 1}, {7, 0}, {19, 0}, {HashNoMove, 1}};
+  for (const auto& c : cases) {
+    for (const bool limited : {true, false}) {
+      ClearHash();
+      HandleCommand("position startpos");
+      HashTable[GamePos.HashLo & HashMask] = THashEntry{GamePos.HashHi, 0, c.stored, 1, HashUpperBound};
+      SearchAsNode("position startpos", 0, 0, limited ? 1 : Unlimited);
+      if (limited) {
+        EXPECT_EQ(PV[3][0], c.stored == HashNoMove ? 0 : c.stored) << c.stored;
+        EXPECT_EQ(MovePos[3], c.second) << c.stored;
+      } else {
+        EXPECT_EQ(Nodes, 20) << c.stored;
+      }
+    }
+  }
+  ResizeHash(0);
 }
 
 TEST_F(Search, QuiescenceThresholdRisesFourPerPlyBelowTheHorizon) {
