@@ -75,8 +75,13 @@ void SendToEngine(TEngineClient& engine, const std::string& line) {
 }
 
 TEngineEvent NextEngineEvent(TEngineClient& engine, std::string& line, int32_t timeoutMs,
-                             const TInputWatch* watch) {
+                             const TInputWatch* watch, bool signals) {
   const uint32_t start = platform::TickCount();
+  std::vector<platform::THandle> handles = {engine.Child.FromChild};
+  const int32_t input = watch != nullptr ? int32_t(handles.size()) : -1;
+  if (watch != nullptr) handles.push_back(platform::StandardInput);
+  const int32_t signal = signals ? int32_t(handles.size()) : -1;
+  if (signals) handles.push_back(platform::SignalHandle());
   for (;;) {
     if (TakeLine(engine, line)) return eeLine;
     if (watch != nullptr && watch->Ready()) return eeInput;
@@ -86,13 +91,15 @@ TEngineEvent NextEngineEvent(TEngineClient& engine, std::string& line, int32_t t
       left = timeoutMs - int32_t(platform::TickCount() - start);
       if (left <= 0) return eeTimeout;
     }
-    const platform::THandle handles[2] = {engine.Child.FromChild, platform::StandardInput};
-    const int32_t ready = platform::WaitReadable(handles, watch != nullptr ? 2 : 1, left);
+    const int32_t ready = platform::WaitReadable(handles.data(), int32_t(handles.size()), left);
+    if (ready < 0) continue;
     if (ready == 0) {
       ReadEngineOutput(engine);
-    } else if (ready == 1) {
+    } else if (ready == input) {
       watch->Read();
       if (watch->EndsOnArrival) return eeInput;
+    } else if (ready == signal) {
+      return eeSignal;
     }
   }
 }

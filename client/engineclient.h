@@ -15,7 +15,7 @@ struct TEngineClient {
   bool Gone = false;      // its output has ended: it exited or crashed
 };
 
-enum TEngineEvent { eeLine, eeInput, eeTimeout, eeGone };
+enum TEngineEvent { eeLine, eeInput, eeTimeout, eeGone, eeSignal };
 // The front end's typed input, when a wait for the engine watches it too: Ready says
 // whether what ends the wait (a whole line, any key) is already buffered, Read takes in
 // what has arrived on the standard input, and with EndsOnArrival any arrival ends the
@@ -30,9 +30,11 @@ struct TInputWatch {
 bool StartEngine(TEngineClient& engine, const std::string& path, std::string& error);
 void SendToEngine(TEngineClient& engine, const std::string& line);
 // The next whole line of the engine, or typed input as watch says (none: the input is
-// not watched); eeTimeout when timeoutMs passes (negative: no limit).
+// not watched); eeTimeout when timeoutMs passes (negative: no limit). With signals, a
+// signal the platform layer catches ends the wait too (eeSignal), the signal left for
+// the caller to take.
 TEngineEvent NextEngineEvent(TEngineClient& engine, std::string& line, int32_t timeoutMs,
-                             const TInputWatch* watch = nullptr);
+                             const TInputWatch* watch = nullptr, bool signals = false);
 // Waits up to timeoutMs for any of the engines to have a whole line waiting or to have
 // gone, and answers its index (the line is then taken with NextEngineEvent and a timeout
 // of 0); -1 when the time passes first.

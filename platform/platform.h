@@ -105,15 +105,32 @@ int32_t WaitReadable(const THandle* handles, int32_t count, int32_t timeoutMs);
 bool IsTerminal(THandle h);
 // The value of an environment variable; false when it is not set.
 bool EnvironmentValue(const std::string& name, std::string& value);
-// On a terminal input: kmKeys delivers each key at once without echo (the interrupt
-// and suspend keys still act, and give the terminal its mode back first), kmEveryKey
-// delivers those keys too, kmLines restores the mode found before the first change.
+// On a terminal input (standard input, once CatchSignals has found its mode): kmKeys
+// delivers each key at once without echo (the interrupt and suspend keys still raise
+// their signals), kmEveryKey delivers those keys too, kmLines restores the mode found.
 enum TKeyMode { kmLines, kmKeys, kmEveryKey };
 void SetKeyMode(THandle h, TKeyMode mode);
 // From now on an interrupt, a termination request or a hang-up only raises a flag, for
 // the program to end in good order; InterruptRequested reads it.
 void CatchInterrupt();
 bool InterruptRequested();
+// The terminal's size in columns and rows; false when h is no terminal.
+bool TerminalSize(THandle h, int32_t& columns, int32_t& rows);
+// The name the user logged in with; empty when it cannot be found.
+std::string LoginName();
+
+// Signals taken as events of the program instead of ending it: the interrupt key, a
+// request to terminate, the hang-up of the terminal, and the return after a suspension
+// (the suspend key gives the shell the terminal's mode as found, and it is set again on
+// the return). Each arrival makes SignalHandle readable until TakeSignal has taken it.
+enum TSignal { sgNone, sgInterrupt, sgTerminate, sgHangUp, sgResumed };
+void CatchSignals();
+THandle SignalHandle();
+// A signal not yet taken, the interrupt first (one of each kind is kept); sgNone when
+// there is none.
+TSignal TakeSignal();
+// Milliseconds spent suspended since the program started, on the TickCount clock.
+uint32_t SuspendedMs();
 #endif
 
 }  // namespace platform

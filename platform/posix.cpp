@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysinfo.h>
@@ -12,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -342,27 +345,63 @@ bool EnvironmentValue(const std::string& name, std::string& value) {
 
 namespace {
 
-termios FoundMode, KeyModeNow;
-int TerminalFd = -1;
+termios FoundMode;
+bool ModeFound = false;   // FoundMode holds the terminal's mode from start-up
+bool ModeChanged = false;
 
-// A terminal left without echo would outlive the program: an interrupt, a hang-up or a
-// crash gives it back its mode first, and a suspension hands the shell the mode it knows.
+// A terminal left without echo would outlive the program: a crash gives it back its
+// mode first.
 void RestoreAndDie(int signo) {
-  tcsetattr(TerminalFd, TCSANOW, &FoundMode);
+  if (ModeFound) tcsetattr(STDIN_FILENO, TCSANOW, &FoundMode);
   signal(signo, SIG_DFL);
   raise(signo);
 }
 
-void Suspend(int) {
-  tcsetattr(TerminalFd, TCSANOW, &FoundMode);
-  kill(getpid(), SIGSTOP);
-  tcsetattr(TerminalFd, TCSANOW, &KeyModeNow);
+void CatchCrashes(bool on) {
+  for (const int signo : {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE}) signal(signo, on ? RestoreAndDie : SIG_DFL);
 }
 
-void CatchEndings(bool on) {
-  for (const int signo : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE})
-    signal(signo, on ? RestoreAndDie : SIG_DFL);
-  signal(SIGTSTP, on ? Suspend : SIG_DFL);
+int SignalPipe[2] = {-1, -1};
+volatile sig_atomic_t Pending[sgResumed + 1] = {};
+std::atomic<uint32_t> SuspendedTotal{0};
+
+void Wake() {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t n = write(SignalPipe[1], &byte, 1);
+}
+
+void Arrived(TSignal kind) {
+  Pending[kind] = 1;
+  Wake();
+}
+
+void OnSignal(int signo) {
+  const int saved = errno;
+  Arrived(signo == SIGINT ? sgInterrupt : signo == SIGTERM ? sgTerminate : sgHangUp);
+  errno = saved;
+}
+
+// The shell gets the terminal in the mode it handed over; on the return the mode of
+// the moment (key by key, or the line editor's) is set again, and the time spent
+// stopped is counted apart.
+void OnSuspend(int) {
+  const int saved = errno;
+  termios now;
+  const bool terminal = tcgetattr(STDIN_FILENO, &now) == 0;
+  if (terminal && ModeFound) tcsetattr(STDIN_FILENO, TCSANOW, &FoundMode);
+  const uint32_t stopped = TickCount();
+  kill(getpid(), SIGSTOP);
+  SuspendedTotal += TickCount() - stopped;
+  if (terminal) tcsetattr(STDIN_FILENO, TCSANOW, &now);
+  Arrived(sgResumed);
+  errno = saved;
+}
+
+void Handle(int signo, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  sigaction(signo, &action, nullptr);
 }
 
 volatile sig_atomic_t Interrupted = 0;
@@ -378,25 +417,67 @@ void CatchInterrupt() {
 bool InterruptRequested() { return Interrupted != 0; }
 
 void SetKeyMode(THandle h, TKeyMode mode) {
+  if (int(h) != STDIN_FILENO || !ModeFound) return;
   if (mode == kmLines) {
-    if (TerminalFd < 0) return;
-    CatchEndings(false);
-    tcsetattr(TerminalFd, TCSANOW, &FoundMode);
-    TerminalFd = -1;
+    if (ModeChanged) tcsetattr(STDIN_FILENO, TCSANOW, &FoundMode);
+    ModeChanged = false;
+    CatchCrashes(false);
     return;
   }
-  if (TerminalFd < 0) {
-    if (tcgetattr(int(h), &FoundMode) != 0) return;
-    TerminalFd = int(h);
-    CatchEndings(true);
-  }
-  KeyModeNow = FoundMode;
-  KeyModeNow.c_lflag &= ~tcflag_t(ICANON | ECHO);
+  termios keys = FoundMode;
+  keys.c_lflag &= ~tcflag_t(ICANON | ECHO);
   // Without signals the interrupt key is a key like any other.
-  if (mode == kmEveryKey) KeyModeNow.c_lflag &= ~tcflag_t(ISIG);
-  KeyModeNow.c_cc[VMIN] = 1;
-  KeyModeNow.c_cc[VTIME] = 0;
-  tcsetattr(TerminalFd, TCSANOW, &KeyModeNow);
+  if (mode == kmEveryKey) keys.c_lflag &= ~tcflag_t(ISIG);
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  CatchCrashes(true);
+  ModeChanged = true;
+  tcsetattr(STDIN_FILENO, TCSANOW, &keys);
 }
+
+bool TerminalSize(THandle h, int32_t& columns, int32_t& rows) {
+  winsize size {};
+  if (ioctl(int(h), TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return false;
+  columns = size.ws_col;
+  rows = size.ws_row;
+  return true;
+}
+
+std::string LoginName() {
+  if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_name != nullptr) return user->pw_name;
+  std::string name;
+  return EnvironmentValue("USER", name) ? name : "";
+}
+
+void CatchSignals() {
+  if (SignalPipe[0] >= 0) return;
+  if (pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  ModeFound = tcgetattr(STDIN_FILENO, &FoundMode) == 0;
+  for (const int signo : {SIGINT, SIGTERM, SIGHUP}) Handle(signo, OnSignal);
+  Handle(SIGTSTP, OnSuspend);
+}
+
+THandle SignalHandle() { return SignalPipe[0]; }
+
+TSignal TakeSignal() {
+  char bytes[64];
+  while (read(SignalPipe[0], bytes, sizeof bytes) > 0) {
+  }
+  TSignal taken = sgNone;
+  bool more = false;
+  for (const TSignal kind : {sgInterrupt, sgTerminate, sgHangUp, sgResumed}) {
+    if (Pending[kind] == 0) continue;
+    if (taken != sgNone) {
+      more = true;
+      continue;
+    }
+    Pending[kind] = 0;
+    taken = kind;
+  }
+  if (more) Wake();
+  return taken;
+}
+
+uint32_t SuspendedMs() { return SuspendedTotal; }
 
 }  // namespace platform

@@ -5,22 +5,29 @@
 
 #include "client/movetext.h"
 #include "engine/notation.h"
+#include "play/console.h"
 
 namespace {
 
+constexpr size_t BoardWidth = 27;
+constexpr size_t PanelGap = 3;
 constexpr size_t PanelWidth = 44;
 constexpr size_t PanelMoveLines = 5;
+constexpr size_t PlayerColumns = 26;   // the mark of the side to move, its name and player
 
 const char* const WhiteFigures[] = {"", "♙", "♘", "♗", "♖", "♕", "♔"};
 const char* const BlackFigures[] = {"", "♟", "♞", "♝", "♜", "♛", "♚"};
 
+// Squares of the 256-colour palette whose relative luminance (about 0.18) gives white
+// and black figures a contrast of at least 4.5:1 on each of them: grey (243) and green
+// (29) squares, red (131) for the last move; the pieces in the palette's own white and
+// black (231, 16), which no terminal theme changes.
 const char* const Reset = "\x1b[0m";
-const char* const LightSquare = "\x1b[48;5;180m";
-const char* const DarkSquare = "\x1b[48;5;137m";
-const char* const MarkedLight = "\x1b[48;5;186m";
-const char* const MarkedDark = "\x1b[48;5;143m";
-const char* const WhitePiece = "\x1b[1;97m";
-const char* const BlackPiece = "\x1b[1;30m";
+const char* const LightSquare = "\x1b[48;5;243m";
+const char* const DarkSquare = "\x1b[48;5;29m";
+const char* const MarkedSquare = "\x1b[48;5;131m";
+const char* const WhitePiece = "\x1b[1;38;5;231m";
+const char* const BlackPiece = "\x1b[1;38;5;16m";
 
 std::string PieceGlyph(TPiece piece, const TBoardStyle& style) {
   const int32_t kind = piece < 0 ? -piece : piece;
@@ -39,7 +46,7 @@ std::string PieceGlyph(TPiece piece, const TBoardStyle& style) {
 std::string SquareCell(TPiece piece, bool light, bool marked, const TBoardStyle& style) {
   const std::string glyph = PieceGlyph(piece, style);
   if (!style.Colour) return marked ? "[" + glyph + "]" : " " + glyph + " ";
-  const char* back = marked ? (light ? MarkedLight : MarkedDark) : (light ? LightSquare : DarkSquare);
+  const char* back = marked ? MarkedSquare : light ? LightSquare : DarkSquare;
   return std::string(back) + (piece < 0 ? BlackPiece : WhitePiece) + " " + glyph + " " + Reset;
 }
 
@@ -75,7 +82,8 @@ std::vector<std::string> BoardRows(const TGame& game, const TBoardStyle& style, 
 }
 
 std::string Padded(const std::string& text, size_t width) {
-  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+  const size_t columns = ColumnsOf(text);
+  return columns >= width ? text : text + std::string(width - columns, ' ');
 }
 
 // Long opening names take two rows rather than run past the width of a small terminal.
@@ -92,16 +100,18 @@ std::vector<std::string> WrappedWords(const std::string& text, size_t width) {
 }
 
 // The players' rows follow the board: the side drawn at the top is named first.
-std::vector<std::string> PanelRows(const TGame& game, const TPanel& panel, bool whiteBelow) {
+std::vector<std::string> PanelRows(const TGame& game, const TPanel& panel, bool whiteBelow, size_t width) {
   const int32_t toMove = SideToMove(game);
   std::vector<std::string> rows;
   for (const int32_t side : {whiteBelow ? 1 : 0, whiteBelow ? 0 : 1})
     rows.push_back(std::string(!GameOver(game) && side == toMove ? "> " : "  ") +
-                   Padded(SideName(side) + "  " + panel.Players[side], 24) + panel.Clocks[side]);
+                   Padded(CutToColumns(SideName(side) + "  " + panel.Players[side], PlayerColumns - 3),
+                          PlayerColumns - 2) +
+                   panel.Clocks[side]);
   rows.push_back("  Level " + panel.Level);
   if (panel.Opening.empty()) rows.push_back("");
-  for (const std::string& part : WrappedWords(panel.Opening, PanelWidth - 2)) rows.push_back("  " + part);
-  std::vector<std::string> moves = MoveListLines(game, PanelWidth - 2);
+  for (const std::string& part : WrappedWords(panel.Opening, width - 2)) rows.push_back("  " + part);
+  std::vector<std::string> moves = MoveListLines(game, width - 2);
   const size_t first = moves.size() > PanelMoveLines ? moves.size() - PanelMoveLines : 0;
   for (size_t i = first; i < moves.size(); ++i) rows.push_back("  " + moves[i]);
   return rows;
@@ -128,17 +138,35 @@ std::string SpeedText(int64_t nps) {
 
 }  // namespace
 
-std::string DrawBoard(const TGame& game, const TBoardStyle& style, const TPanel& panel) {
+TBoardDrawing DrawBoard(const TGame& game, const TBoardStyle& style, const TPanel& panel, size_t width) {
   const bool whiteBelow = WhiteBelow(game, style, panel);
   const std::vector<std::string> board = BoardRows(game, style, whiteBelow);
-  const std::vector<std::string> side = PanelRows(game, panel, whiteBelow);
-  std::string text = "\n";
-  for (size_t i = 0; i < board.size() || i < side.size(); ++i) {
-    std::string line = i < board.size() ? board[i] : std::string(27, ' ');
-    if (i < side.size() && !side[i].empty()) line += "   " + side[i];
-    text += line + "\n";
+  // The panel goes under the board where it does not fit beside it.
+  const bool beside = width > BoardWidth + PanelGap + PanelWidth;
+  const std::vector<std::string> side = PanelRows(game, panel, whiteBelow, beside ? PanelWidth : width - 1);
+  TBoardDrawing drawing;
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < board.size() || (beside && i < side.size()); ++i) {
+    std::string line = i < board.size() ? board[i] : std::string(BoardWidth, ' ');
+    if (beside && i < side.size() && !side[i].empty()) line += std::string(PanelGap, ' ') + side[i];
+    lines.push_back(line);
   }
-  return text + "\n" + StatusLine(game) + "\n";
+  const size_t panelTop = beside ? 0 : lines.size() + 1;
+  if (!beside) {
+    lines.push_back("");
+    for (const std::string& row : side)
+      if (!row.empty()) lines.push_back(row);
+  }
+  // Line 0 of the text is the empty one before the board; the players' rows come first.
+  for (int32_t i = 0; i < 2; ++i) {
+    const int32_t shownSide = whiteBelow ? 1 - i : i;
+    drawing.ClockRow[shownSide] = int32_t(panelTop + size_t(i) + 1);
+    drawing.ClockColumn[shownSide] = (beside ? BoardWidth + PanelGap : 0) + PlayerColumns;
+  }
+  drawing.Text = "\n";
+  for (const std::string& line : lines) drawing.Text += line + "\n";
+  drawing.Text += "\n" + StatusLine(game) + "\n";
+  return drawing;
 }
 
 std::string WhiteScoreText(const TEngineInfo& info, int32_t sideToMove) {

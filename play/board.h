@@ -22,9 +22,16 @@ struct TPanel {
   std::string Opening;
 };
 
+struct TBoardDrawing {
+  std::string Text;
+  int32_t ClockRow[2] = {0, 0};       // the line of each side's clock in Text, from 0
+  size_t ClockColumn[2] = {0, 0};     // and the column where it starts
+};
+
 // The board, side to move (after the game, the player's side) at the bottom unless
-// flipped, with the panel to its right and the game's state under it.
-std::string DrawBoard(const TGame& game, const TBoardStyle& style, const TPanel& panel);
+// flipped, with the panel to its right (under it when the width leaves no room) and
+// the game's state under them.
+TBoardDrawing DrawBoard(const TGame& game, const TBoardStyle& style, const TPanel& panel, size_t width);
 // One line of the engine's thinking: depth, score from White's view, speed and the
 // principal line in SAN.
 std::string ThinkingLine(const TGame& game, const TEngineInfo& info);

@@ -13,19 +13,50 @@ bool ReadWholeNumber(const std::string& text, int64_t& value) {
   return true;
 }
 
+// A number of units with up to three decimals ("0.5", "2", "1.25"), in thousandths.
+bool ReadThousandths(const std::string& text, int64_t& value) {
+  const size_t dot = text.find('.');
+  int64_t whole = 0, part = 0;
+  const std::string decimals = dot == std::string::npos ? "" : text.substr(dot + 1);
+  if (!ReadWholeNumber(text.substr(0, dot), whole) || decimals.size() > 3 ||
+      (dot != std::string::npos && !ReadWholeNumber(decimals, part)))
+    return false;
+  for (size_t i = decimals.size(); i < 3; ++i) part *= 10;
+  value = whole * 1000 + part;
+  return true;
+}
+
+// Thousandths of a unit written back with no more decimals than they need.
+std::string ThousandthsText(int64_t value) {
+  std::string text = std::to_string(value / 1000);
+  if (value % 1000 == 0) return text;
+  std::string part = std::to_string(1000 + value % 1000).substr(1);
+  while (part.back() == '0') part.pop_back();
+  return text + "." + part;
+}
+
+// [moves/]minutes[+seconds], the blanks already taken out.
 bool ReadClockLevel(const std::string& text, TLevel& level) {
+  const size_t slash = text.find('/');
   const size_t plus = text.find('+');
-  int64_t minutes = 0, seconds = 0;
-  if (plus == std::string::npos || !ReadWholeNumber(text.substr(0, plus), minutes) ||
-      !ReadWholeNumber(text.substr(plus + 1), seconds) || minutes == 0)
+  int64_t moves = 0, minutes = 0, seconds = 0;
+  if (slash != std::string::npos && (!ReadWholeNumber(text.substr(0, slash), moves) || moves == 0)) return false;
+  const size_t from = slash == std::string::npos ? 0 : slash + 1;
+  if (!ReadThousandths(text.substr(from, plus == std::string::npos ? plus : plus - from), minutes) ||
+      minutes == 0 || minutes > 600000)
+    return false;
+  if (plus != std::string::npos && (!ReadThousandths(text.substr(plus + 1), seconds) || seconds > 3600000))
     return false;
   level = TLevel();
-  level.BaseMs = minutes * 60000;
-  level.IncrementMs = seconds * 1000;
+  level.BaseMs = minutes * 60;
+  level.IncrementMs = seconds;
+  level.Moves = int32_t(moves);
   return true;
 }
 
 std::string TwoDigits(int64_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+int64_t StoppedMs(const TClocks& clocks) { return platform::SuspendedMs() - clocks.SuspendedSince; }
 
 }  // namespace
 
@@ -34,16 +65,19 @@ bool ReadLevel(const std::string& text, TLevel& level, std::string& error) {
   std::string kind, value, extra;
   words >> kind >> value >> extra;
   int64_t number = 0;
-  if (value.empty() && extra.empty() && ReadClockLevel(kind, level)) return true;
   if (kind == "depth" && extra.empty() && ReadWholeNumber(value, number) && number >= 1 && number <= 99) {
-    level = TLevel{lkDepth, 0, 0, int32_t(number), 0};
+    level = TLevel{lkDepth, 0, 0, 0, int32_t(number), 0};
     return true;
   }
   if (kind == "movetime" && extra.empty() && ReadWholeNumber(value, number) && number >= 1) {
-    level = TLevel{lkMoveTime, 0, 0, 0, number};
+    level = TLevel{lkMoveTime, 0, 0, 0, 0, number};
     return true;
   }
-  error = "level: give minutes+seconds (5+3), depth N (1 to 99) or movetime MS";
+  std::string joined;
+  for (const char c : text)
+    if (c != ' ') joined += c;
+  if (ReadClockLevel(joined, level)) return true;
+  error = "level: give minutes+seconds (5+3, 0.5+1, 5), moves/minutes (40/5), depth N (1 to 99) or movetime MS";
   return false;
 }
 
@@ -51,8 +85,20 @@ std::string LevelText(const TLevel& level) {
   switch (level.Kind) {
     case lkDepth: return "depth " + std::to_string(level.Depth);
     case lkMoveTime: return "movetime " + std::to_string(level.MoveTimeMs);
-    default: return std::to_string(level.BaseMs / 60000) + "+" + std::to_string(level.IncrementMs / 1000);
+    default: break;
   }
+  const std::string minutes = ThousandthsText(level.BaseMs / 60);
+  const std::string increment = "+" + ThousandthsText(level.IncrementMs);
+  if (level.Moves == 0) return minutes + increment;
+  return std::to_string(level.Moves) + "/" + minutes + (level.IncrementMs > 0 ? increment : "");
+}
+
+std::string TimeControlTag(const TLevel& level) {
+  if (level.Kind != lkClock) return "-";
+  const std::string base = std::to_string(level.BaseMs / 1000);
+  const std::string increment = level.IncrementMs > 0 ? "+" + std::to_string(level.IncrementMs / 1000) : "";
+  if (level.Moves > 0) return std::to_string(level.Moves) + "/" + base + increment;
+  return base + (increment.empty() ? "+0" : increment);
 }
 
 void ResetClocks(TClocks& clocks, const TLevel& level) {
@@ -63,18 +109,26 @@ void ResetClocks(TClocks& clocks, const TLevel& level) {
 void StartClock(TClocks& clocks, int32_t side) {
   clocks.Running = side;
   clocks.RunningSince = platform::TickCount();
+  clocks.SuspendedSince = platform::SuspendedMs();
 }
 
 void StopClock(TClocks& clocks, const TLevel& level) {
-  if (clocks.Running < 0) return;
-  clocks.LeftMs[clocks.Running] = TimeLeft(clocks, clocks.Running);
-  if (level.Kind == lkClock) clocks.LeftMs[clocks.Running] += level.IncrementMs;
+  const int32_t side = clocks.Running;
+  if (side < 0) return;
+  clocks.LeftMs[side] = TimeLeft(clocks, side);
   clocks.Running = -1;
+  if (level.Kind != lkClock) return;
+  clocks.LeftMs[side] += level.IncrementMs;
+  if (level.Moves > 0 && ++clocks.MovesDone[side] % level.Moves == 0) clocks.LeftMs[side] += level.BaseMs;
+}
+
+int64_t RunningMs(const TClocks& clocks) {
+  if (clocks.Running < 0) return 0;
+  return int64_t(platform::TickCount() - clocks.RunningSince) - StoppedMs(clocks);
 }
 
 int64_t TimeLeft(const TClocks& clocks, int32_t side) {
-  const int64_t running = clocks.Running == side ? platform::TickCount() - clocks.RunningSince : 0;
-  return clocks.LeftMs[side] - running;
+  return clocks.LeftMs[side] - (clocks.Running == side ? RunningMs(clocks) : 0);
 }
 
 bool FlagFallen(const TClocks& clocks, const TLevel& level, int32_t side) {
@@ -96,15 +150,17 @@ std::string ClockOf(const TClocks& clocks, const TLevel& level, int32_t side) {
   return ClockText(level.Kind == lkClock ? left : -left);
 }
 
-std::string GoCommand(const TLevel& level, const TClocks& clocks) {
+std::string GoCommand(const TLevel& level, const TClocks& clocks, int32_t side) {
   switch (level.Kind) {
     case lkDepth: return "go depth " + std::to_string(level.Depth);
     case lkMoveTime: return "go movetime " + std::to_string(level.MoveTimeMs);
     default: break;
   }
   const std::string inc = std::to_string(level.IncrementMs);
+  const std::string togo =
+      level.Moves > 0 ? " movestogo " + std::to_string(level.Moves - clocks.MovesDone[side] % level.Moves) : "";
   return "go wtime " + std::to_string(std::max<int64_t>(1, TimeLeft(clocks, 0))) + " btime " +
-         std::to_string(std::max<int64_t>(1, TimeLeft(clocks, 1))) + " winc " + inc + " binc " + inc;
+         std::to_string(std::max<int64_t>(1, TimeLeft(clocks, 1))) + " winc " + inc + " binc " + inc + togo;
 }
 
 int64_t ThinkingTimeMs(const TLevel& level, const TClocks& clocks, int32_t side) {

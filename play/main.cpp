@@ -17,8 +17,10 @@ const char* const Usage =
     "  --level L            5+3 (minutes+seconds a move), depth N or movetime MS\n"
     "  --fen FEN            start from this position\n"
     "  --option Name=Value  sent to the engine as setoption\n"
-    "  --pgn FILE           save the game there when it ends\n"
-    "  --ascii              letters instead of chess figures\n";
+    "  --pgn FILE           add each game to this PGN file when it ends or is left\n"
+    "  --name NAME          your name in the PGN tags (default: your login name)\n"
+    "  --ascii              letters instead of chess figures\n"
+    "  --version            the program's version\n";
 
 struct TArguments {
   std::string Engine;
@@ -46,7 +48,7 @@ bool ReadArguments(const std::vector<std::string>& args, TArguments& a, TSession
     const std::string& arg = args[i];
     std::string value;
     const bool valued = arg == "--engine" || arg == "--level" || arg == "--fen" || arg == "--option" ||
-                        arg == "--pgn";
+                        arg == "--pgn" || arg == "--name";
     if (valued && !(arg == "--level" ? TakeValue(args, i, value) : i + 1 < args.size())) {
       error = arg + " needs a value";
       return false;
@@ -56,6 +58,7 @@ bool ReadArguments(const std::vector<std::string>& args, TArguments& a, TSession
     else if (arg == "--level") a.Level = value;
     else if (arg == "--fen") a.Fen = value;
     else if (arg == "--pgn") s.PgnPath = value;
+    else if (arg == "--name") s.PlayerName = value;
     else if (arg == "--option" && value.find('=') != std::string::npos) a.Options.push_back(value);
     else if (arg == "--white") a.Black = false;
     else if (arg == "--black") a.Black = true;
@@ -105,9 +108,15 @@ int main(int argc, char** argv) {
     Say(Usage);
     return 0;
   }
+  if (given("--version")) {
+    Say("kpx-play " KPX_VERSION "\n");
+    return 0;
+  }
   InitChessBoard();
   TSession session;
   session.Style.Colour = ColourWanted();
+  session.PlayerName = platform::LoginName();
+  if (session.PlayerName.empty()) session.PlayerName = "Player";
   TArguments arguments;
   std::string error;
   if (!ReadArguments(args, arguments, session, error) || !SetUp(arguments, session, error)) {

@@ -1,16 +1,16 @@
 #include "play/thinking.h"
 
-#include "platform/platform.h"
+#include <vector>
+
 #include "play/board.h"
 #include "play/console.h"
+#include "platform/platform.h"
 
 namespace {
 
 constexpr int64_t MarginMs = 5000;
 // With only a depth to reach, an engine is given up when it is silent this long.
-constexpr int32_t SilenceMs = 60000;
-constexpr size_t LiveWidth = 78;
-
+constexpr int64_t SilenceMs = 60000;
 bool NothingAwaited() { return false; }
 
 // What of the typed input ends a wait: a whole line, any key, or any arrival of keys
@@ -19,19 +19,51 @@ const TInputWatch LineWatch{LineBuffered, ReadArrivedInput, false};
 const TInputWatch KeyWatch{AnyInputBuffered, ReadArrivedInput, false};
 const TInputWatch TypingWatch{NothingAwaited, ReadArrivedInput, true};
 
-// The engine's line in place and, after it, what the player types meanwhile, with the
-// cursor at its end.
-void ShowLive(const std::string& line) {
-  if (!platform::IsTerminal(platform::StandardOutput)) return;
+// A wait for the engine's "bestmove", with what it watches and what it has seen.
+struct TWait {
+  TWait(TEngineClient& engine, const TGame& game, const TClockWatch* clock, TThought& thought)
+      : Engine(engine), Game(game), Clock(clock), Thought(thought) {}
+  TEngineClient& Engine;
+  const TGame& Game;
+  const TClockWatch* Clock;
+  TThought& Thought;
+  uint32_t Start = platform::TickCount();
+  int64_t Deadline = -1;     // ms from Start; -1: while the engine keeps writing
+  int64_t HeardAt = 0;       // ms from Start of its last line
+  int64_t NextSecond = 1000;
+  bool StopSent = false;
+  bool FlagFell = false;
+  TEngineInfo Bound;         // its latest line with a bound only
+};
+
+int64_t Since(const TWait& w) { return int64_t(platform::TickCount() - w.Start); }
+
+// The engine's line in place: the time spent, its latest line and, after it, what the
+// player types meanwhile, with the cursor at its end.
+void ShowLive(const TWait& w) {
+  if (!ScreenControl()) return;
+  const int64_t spent = w.Clock != nullptr ? RunningMs(w.Clock->Clocks) : Since(w);
+  std::string line = ClockText(spent).substr(0, ClockText(spent).find('.'));
+  if (w.Thought.HasLine) line += "  " + ThinkingLine(w.Game, w.Thought.Last);
+  if (w.StopSent) line += "  (stopping)";
   std::string typed = TypedAhead();
-  if (typed.empty()) return Say("\r\x1b[K" + line.substr(0, LiveWidth));
-  typed = "   > " + typed;
-  if (typed.size() > LiveWidth) typed.erase(0, typed.size() - LiveWidth);
-  Say("\r\x1b[K" + line.substr(0, LiveWidth - typed.size()) + typed);
+  if (typed.empty()) return Say("\r\x1b[K" + CutToScreen(line));
+  typed = "   > " + Printable(typed, 0);
+  const size_t width = ScreenColumns() - 1;
+  while (ColumnsOf(typed) > width) typed.erase(0, 1);
+  while (!typed.empty() && (static_cast<unsigned char>(typed[0]) & 0xC0) == 0x80) typed.erase(0, 1);
+  Say("\r\x1b[K" + CutToColumns(line, width - ColumnsOf(typed)) + typed);
 }
 
 void ClearLive() {
-  if (platform::IsTerminal(platform::StandardOutput)) Say("\r\x1b[K");
+  if (ScreenControl()) Say("\r\x1b[K");
+}
+
+void SendStop(TWait& w) {
+  if (w.StopSent) return;
+  SendToEngine(w.Engine, "stop");
+  w.StopSent = true;
+  w.Deadline = Since(w) + MarginMs;
 }
 
 // A search cut short after a new move failed high ends on a line of the old move; the
@@ -42,82 +74,155 @@ void KeepLineOfBestMove(TThought& thought, const TEngineInfo& bound) {
   if (thought.HasLine) thought.Last = bound;
 }
 
-// Waits for "bestmove" until the deadline (relative to start; silence-based when
-// timeMs is negative), keeping the latest full line and the latest bound line.
-TEngineEvent AwaitBestMove(TEngineClient& engine, const TGame& game, int64_t timeMs, uint32_t start,
-                           TThought& thought) {
-  std::string line;
-  TEngineInfo bound;
-  for (;;) {
-    int32_t wait = SilenceMs;
-    if (timeMs >= 0) wait = int32_t(std::max<int64_t>(0, timeMs - int64_t(platform::TickCount() - start)));
-    const TEngineEvent event = NextEngineEvent(engine, line, wait, TypingEchoed() ? &TypingWatch : nullptr);
-    if (event == eeInput) {
-      ShowLive(thought.HasLine ? ThinkingLine(game, thought.Last) : "");
-      continue;
+// One line of the engine; true for its "bestmove".
+bool EngineLine(TWait& w, const std::string& line) {
+  w.HeardAt = Since(w);
+  w.Thought.Searched |= line.rfind("info depth ", 0) == 0;
+  TEngineInfo info;
+  if (ReadInfoLine(line, info) && info.MultiPv == 1) {
+    if (info.Bound) {
+      w.Bound = info;
+    } else {
+      w.Thought.Last = info;
+      w.Thought.HasLine = true;
+      ShowLive(w);
     }
-    if (event != eeLine) return event;
-    thought.Searched |= line.rfind("info depth ", 0) == 0;
-    TEngineInfo info;
-    if (ReadInfoLine(line, info) && info.MultiPv == 1) {
-      if (info.Bound) {
-        bound = info;
-      } else {
-        thought.Last = info;
-        thought.HasLine = true;
-        ShowLive(ThinkingLine(game, info));
-      }
-    }
-    thought.BestMove = BestMoveOf(line);
-    if (thought.BestMove.empty()) continue;
-    KeepLineOfBestMove(thought, bound);
-    return eeLine;
+  }
+  w.Thought.BestMove = BestMoveOf(line);
+  if (w.Thought.BestMove.empty()) return false;
+  KeepLineOfBestMove(w.Thought, w.Bound);
+  return true;
+}
+
+// The signals and keys that came during the wait; false for a signal to leave.
+bool Interruptions(TWait& w) {
+  const platform::TSignal signal = platform::TakeSignal();
+  if (signal == platform::sgTerminate || signal == platform::sgHangUp) {
+    w.Thought.Ending = signal;
+    return false;
+  }
+  if (TakeMoveNowKey() || signal == platform::sgInterrupt) {
+    SendStop(w);
+    ShowLive(w);
+  }
+  if (signal == platform::sgResumed) ShowLive(w);
+  return true;
+}
+
+// Once a second: the clocks on the screen, and the flag of the side to move.
+void EverySecond(TWait& w) {
+  if (Since(w) < w.NextSecond) return;
+  w.NextSecond = Since(w) / 1000 * 1000 + 1000;
+  if (w.Clock == nullptr) return;
+  if (w.Clock->EverySecond) w.Clock->EverySecond();
+  ShowLive(w);
+  if (!w.StopSent && FlagFallen(w.Clock->Clocks, w.Clock->Level, SideToMove(w.Game))) {
+    w.FlagFell = true;
+    SendStop(w);
   }
 }
 
-bool StopAndAwait(TEngineClient& engine, const TGame& game, TThought& thought, std::string& failure) {
-  SendToEngine(engine, "stop");
-  const TEngineEvent event = AwaitBestMove(engine, game, MarginMs, platform::TickCount(), thought);
-  ClearLive();
-  if (event == eeLine) return true;
-  failure = event == eeGone ? "has exited" : "does not answer";
+// Whether the time given has run out: "stop" is sent then, and the margin after it is final.
+bool OutOfTime(TWait& w) {
+  const bool silent = w.Deadline < 0 && Since(w) - w.HeardAt >= SilenceMs;
+  if (!silent && (w.Deadline < 0 || Since(w) < w.Deadline)) return false;
+  if (w.StopSent) return true;
+  SendStop(w);
   return false;
+}
+
+TThinkEnd AwaitBestMove(TWait& w, std::string& failure) {
+  std::string line;
+  for (;;) {
+    if (OutOfTime(w)) {
+      failure = "does not answer";
+      return tkFailed;
+    }
+    int64_t wait = w.NextSecond - Since(w);
+    if (w.Deadline >= 0) wait = std::min(wait, w.Deadline - Since(w));
+    const TEngineEvent event = NextEngineEvent(w.Engine, line, int32_t(std::max<int64_t>(0, wait)),
+                                               TypingEchoed() ? &TypingWatch : nullptr, true);
+    if (event == eeGone) {
+      failure = "has exited";
+      return tkFailed;
+    }
+    if (event == eeInput) ShowLive(w);
+    if (event == eeLine && EngineLine(w, line)) return w.FlagFell ? tkFlagFell : tkMove;
+    if (!Interruptions(w)) return tkLeave;
+    EverySecond(w);
+  }
 }
 
 }  // namespace
 
-bool Think(TEngineClient& engine, const TGame& game, const std::string& go, int64_t timeMs,
-           TThought& thought, std::string& failure) {
+TThinkEnd Think(TEngineClient& engine, const TGame& game, const std::string& go, int64_t timeMs,
+                const TClockWatch& watch, TThought& thought, std::string& failure) {
   thought = TThought();
   SendToEngine(engine, PositionCommand(game));
   SendToEngine(engine, go);
-  const int64_t deadline = timeMs < 0 ? -1 : timeMs + MarginMs + timeMs / 10;
-  const TEngineEvent event = AwaitBestMove(engine, game, deadline, platform::TickCount(), thought);
-  if (event == eeLine) {
-    ClearLive();
-    return true;
-  }
-  if (event == eeGone) {
-    ClearLive();
-    failure = "has exited";
-    return false;
-  }
-  return StopAndAwait(engine, game, thought, failure);
+  TWait w(engine, game, &watch, thought);
+  // On the clock level the flag is the limit.
+  if (timeMs >= 0 && watch.Level.Kind != lkClock) w.Deadline = timeMs + MarginMs + timeMs / 10;
+  const TThinkEnd end = AwaitBestMove(w, failure);
+  ClearLive();
+  return end;
 }
 
-bool Analyse(TEngineClient& engine, const TGame& game, int32_t lines, std::string& failure) {
+namespace {
+
+// The lines of a MultiPV analysis written again in place, each cut to the screen.
+void ShowTable(const TGame& game, const std::vector<TEngineInfo>& lines, int32_t& shown) {
+  BackUp(shown);
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string row = lines[i].Pv.empty() ? "" : ThinkingLine(game, lines[i]);
+    text += "\x1b[K" + CutToScreen((lines.size() > 1 ? std::to_string(i + 1) + ". " : "") + row) + "\n";
+  }
+  Say(text);
+  shown = int32_t(lines.size());
+}
+
+// The wait of an analysis: true when it is to end (a key, a line, the interrupt key).
+bool AnalysisEnds(TWait& w, bool keys, TThinkEnd& end) {
+  const platform::TSignal signal = platform::TakeSignal();
+  if (signal == platform::sgTerminate || signal == platform::sgHangUp) {
+    w.Thought.Ending = signal;
+    end = tkLeave;
+    return true;
+  }
+  return signal == platform::sgInterrupt || (keys ? AnyInputBuffered() : LineBuffered());
+}
+
+}  // namespace
+
+TThinkEnd Analyse(TEngineClient& engine, const TGame& game, int32_t lines, TThought& thought, std::string& failure) {
   const bool keys = InputIsTerminal();
+  const bool table = ScreenControl();
+  thought = TThought();
   if (lines > 1) SendToEngine(engine, "setoption name MultiPV value " + std::to_string(lines));
   SendToEngine(engine, PositionCommand(game));
   SendToEngine(engine, "go infinite");
   Say(std::string("Analysing; ") + (keys ? "press a key" : "type stop") + " to end.\n");
   if (keys) WatchEveryKey(true);
+  TWait w(engine, game, nullptr, thought);
+  std::vector<TEngineInfo> rows(static_cast<size_t>(lines));
+  int32_t shown = 0;
   std::string line;
-  TEngineEvent event;
-  while ((event = NextEngineEvent(engine, line, -1, keys ? &KeyWatch : &LineWatch)) == eeLine) {
+  TThinkEnd end = tkMove;
+  while (!AnalysisEnds(w, keys, end)) {
+    const TEngineEvent event = NextEngineEvent(engine, line, -1, keys ? &KeyWatch : &LineWatch, true);
+    if (event == eeGone) {
+      failure = "has exited";
+      end = tkFailed;
+      break;
+    }
     TEngineInfo info;
-    if (!ReadInfoLine(line, info) || info.Bound) continue;
-    Say((lines > 1 ? std::to_string(info.MultiPv) + ". " : "") + ThinkingLine(game, info) + "\n");
+    if (event != eeLine || !ReadInfoLine(line, info) || info.Bound) continue;
+    const std::string prefix = lines > 1 ? std::to_string(info.MultiPv) + ". " : "";
+    if (!table) Say(prefix + ThinkingLine(game, info) + "\n");
+    if (!table || info.MultiPv < 1 || info.MultiPv > lines) continue;
+    rows[size_t(info.MultiPv - 1)] = info;
+    ShowTable(game, rows, shown);
   }
   if (keys) {
     WatchEveryKey(false);
@@ -125,12 +230,9 @@ bool Analyse(TEngineClient& engine, const TGame& game, int32_t lines, std::strin
   } else {
     DropLineIf("stop");
   }
-  if (event == eeGone) {
-    failure = "has exited";
-    return false;
-  }
-  TThought thought;
-  if (!StopAndAwait(engine, game, thought, failure)) return false;
-  if (lines > 1) SendToEngine(engine, "setoption name MultiPV value 1");
-  return true;
+  if (end != tkMove) return end;
+  SendStop(w);
+  end = AwaitBestMove(w, failure);
+  if (end == tkMove && lines > 1) SendToEngine(engine, "setoption name MultiPV value 1");
+  return end;
 }

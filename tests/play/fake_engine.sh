@@ -1,7 +1,8 @@
 #!/bin/sh
 # A stand-in UCI engine for the terminal player's tests. KPX_FAKE_MODE chooses how it
-# answers "go": "reply" with 1... e5, "exit" at once, "silent" (never a bestmove), or
-# 1... e5 after a line of 1... d5 ("stale") and then a fail-high line of e5 ("failhigh").
+# answers "go": "reply" with 1... e5, "exit" at once, "silent" (never a bestmove),
+# 1... e5 after a line of 1... d5 ("stale") and then a fail-high line of e5 ("failhigh"),
+# e5 with the score KPX_FAKE_SCORE ("score"), or e5 only once told to stop ("ponder").
 # Every line it receives is appended to KPX_FAKE_LOG when that is set.
 while read -r line; do
   [ -n "$KPX_FAKE_LOG" ] && echo "$line" >> "$KPX_FAKE_LOG"
@@ -11,13 +12,15 @@ while read -r line; do
     go*)
       case "$KPX_FAKE_MODE" in
         exit) exit 3 ;;
-        silent) ;;
+        silent|ponder) ;;
+        score) echo "info depth 3 score cp $KPX_FAKE_SCORE nodes 100 pv e7e5"; echo "bestmove e7e5" ;;
         stale|failhigh)
           echo "info depth 1 score cp 10 nodes 100 pv d7d5"
           [ "$KPX_FAKE_MODE" = failhigh ] && echo "info depth 2 score cp 40 lowerbound nodes 300 pv e7e5"
           echo "bestmove e7e5" ;;
         *) echo "bestmove e7e5" ;;
       esac ;;
+    stop) [ "$KPX_FAKE_MODE" = ponder ] && echo "bestmove e7e5" ;;
     quit) exit 0 ;;
   esac
 done

@@ -1,10 +1,15 @@
 // The terminal player driven through pipes as a person would type to it: moves in both
 // notations, refused input, the commands, the end rules, files and failing engines.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -53,6 +58,17 @@ std::vector<std::string> FenLines(const std::string& output) {
   std::vector<std::string> found;
   for (std::sregex_iterator it(output.begin(), output.end(), fen), end; it != end; ++it) found.push_back(it->str());
   return found;
+}
+
+// Reads the player's lines until one holds part (true), or for 30 seconds; the lines
+// read go to seen.
+bool AwaitOutput(EngineProcess& player, const std::string& part, std::string* seen = nullptr) {
+  std::string line;
+  while (player.ReadLine(line, 30000)) {
+    if (seen != nullptr) *seen += line + "\n";
+    if (line.find(part) != std::string::npos) return true;
+  }
+  return false;
 }
 
 int Count(const std::string& text, const std::string& part) {
@@ -297,6 +313,101 @@ TEST(PlaySession, GoHintAndAnalyseAskTheEngine) {
   EXPECT_EQ(player.WaitExit(10000), 0);
 }
 
+TEST(PlaySession, LevelsAreReadInEveryFormAndShown) {
+  struct TCase {
+    std::string Input, Shown;
+  } cases[] = {
+      {"level 5", "Level 5+0\n"},       {"level 40/5", "Level 40/5\n"},  {"level 0.5+1", "Level 0.5+1\n"},
+      {"level 3 + 2", "Level 3+2\n"},   {"level 40/5+2", "Level 40/5+2\n"}, {"level depth 3", "Level depth 3\n"},
+      {"level movetime 300", "Level movetime 300\n"}, {"level", "Level depth 2\n"},
+      {"level 5+", "level: give minutes+seconds"}, {"level 0+3", "level: give minutes+seconds"},
+      {"level 1.2345", "level: give minutes+seconds"},
+  };
+  for (const TCase& c : cases) {
+    const TRun run = Play({c.Input, "quit"});
+    EXPECT_NE(run.Output.find(c.Shown), std::string::npos) << c.Input << "\n" << run.Output;
+  }
+  // A level changed during a game says what becomes of the clocks.
+  const TRun during = Play({"e4", "level 3+2", "level depth 3", "quit"});
+  EXPECT_NE(during.Output.find("Level 3+2; both clocks start again from 3:00\n"), std::string::npos) << during.Output;
+  EXPECT_NE(during.Output.find("Level depth 3; the clocks count the time used from 0:00 again\n"), std::string::npos)
+      << during.Output;
+}
+
+TEST(PlaySession, MovesHelpAndVersionShowWhatTheySay) {
+  // The engine plays both sides ("go" switches them) until the panel shows the last
+  // lines of the moves only; "moves" shows all of them.
+  std::vector<std::string> lines(60, "go");
+  lines.insert(lines.end(), {"moves", "help", "quit"});
+  const TRun run = Play(lines);
+  const size_t list = run.Output.find("> 1. ");
+  ASSERT_NE(list, std::string::npos) << run.Output;
+  const size_t lastBoard = run.Output.rfind("\n 8 ", list);
+  EXPECT_EQ(run.Output.substr(lastBoard, list - lastBoard).find("  1. "), std::string::npos) << run.Output;
+  const std::string help = run.Output.substr(run.Output.find("Commands:"));
+  for (const char* command : {"board", "exit", "analyze", "moves", "draw", "back, forward", "load FILE [N]"})
+    EXPECT_NE(help.find(command), std::string::npos) << command;
+  EngineProcess version(Player, {"--version"});
+  std::string line;
+  ASSERT_TRUE(version.ReadLine(line, 10000));
+  EXPECT_EQ(line, "kpx-play " KPX_VERSION);
+}
+
+TEST(PlaySession, LongAndControlCharactersAreNotWrittenBackRaw) {
+  const std::string longLine(10000, 'x');
+  const TRun run = Play({longLine, "x\x01y", "setboard 4k3/8/8/8/8/8/8/4K2\x02 w - - 0 1", "quit"});
+  EXPECT_NE(run.Output.find("Unknown command '" + std::string(40, 'x') + "...'"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("Unknown command 'x^Ay'"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("Bad FEN: '^B' is no piece"), std::string::npos) << run.Output;
+  EXPECT_EQ(run.Output.find_first_of("\x01\x02"), std::string::npos);
+  EXPECT_EQ(run.Output.find(std::string(41, 'x')), std::string::npos);
+}
+
+TEST(PlaySession, ANarrowScreenGetsThePanelUnderTheBoard) {
+  setenv("COLUMNS", "60", 1);
+  const TRun run = Play({"e4", "quit"});
+  unsetenv("COLUMNS");
+  EXPECT_NE(run.Output.find("\n> White  You "), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("\n  Level depth 2\n"), std::string::npos) << run.Output;
+  std::istringstream rows(run.Output);
+  for (std::string row; std::getline(rows, row);)
+    if (row.rfind("KPX plays", 0) != 0) {
+      EXPECT_LE(row.size(), 59u) << row;
+    }
+}
+
+TEST(PlaySession, BackAndForwardStepThroughTheGameWithoutTheEngineMoving) {
+  const std::string pgn = TempPath("steps.pgn");
+  std::ofstream(pgn) << "1. e4 e5 2. Nf3 Nc6 *\n";
+  const TRun run = Play({"load " + pgn, "back", "back", "fen", "forward", "fen", "forward", "forward", "fen", "quit"});
+  const std::vector<std::string> fens = FenLines(run.Output);
+  ASSERT_EQ(fens.size(), 3u) << run.Output;
+  EXPECT_EQ(fens[0], "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2");
+  EXPECT_EQ(fens[1], "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2");
+  EXPECT_EQ(fens[2], "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+  EXPECT_NE(run.Output.find("Move 2 of 4 (in plies)"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("This is the last position of the game"), std::string::npos) << run.Output;
+  EXPECT_EQ(run.Output.find("KPX plays"), std::string::npos) << run.Output;
+  // A move played from a position stepped back to goes on from there.
+  const TRun branch = Play({"load " + pgn, "back", "back", "Nc3", "fen", "quit"});
+  EXPECT_NE(branch.Output.find("2. Nc3 "), std::string::npos) << branch.Output;
+  EXPECT_EQ(Count(branch.Output, "KPX plays"), 1) << branch.Output;
+  std::filesystem::remove(pgn);
+}
+
+TEST(PlaySession, AFinishedGameCanStillBeAnalysed) {
+  EngineProcess player(Player, {"--ascii", "--level", "depth", "2"});
+  player.Send("resign");
+  player.Send("analyse");
+  EXPECT_FALSE(player.ReadUntil("depth 3", 60000).empty());
+  player.Send("stop");
+  player.Send("quit");
+  EXPECT_EQ(player.WaitExit(20000), 0);
+  const TRun mated = Play({"Ra8", "analyse", "quit"}, {"--fen", "6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1"});
+  EXPECT_NE(mated.Output.find("There is nothing to analyse: Checkmate: White wins."), std::string::npos)
+      << mated.Output;
+}
+
 class FakeEngine : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -308,9 +419,26 @@ class FakeEngine : public ::testing::Test {
     unsetenv("KPX_FAKE_MODE");
     std::filesystem::remove(log_);
   }
-  TRun PlayFake(const std::string& mode, const std::vector<std::string>& lines, const std::string& level = "2") {
+  TRun PlayFake(const std::string& mode, const std::vector<std::string>& lines, const std::string& level = "2",
+                std::vector<std::string> args = {}) {
     setenv("KPX_FAKE_MODE", mode.c_str(), 1);
-    return Play(lines, {"--engine", FakeEnginePath, "--level", "movetime", level});
+    args.insert(args.end(), {"--engine", FakeEnginePath, "--level", "movetime", level});
+    return Play(lines, args);
+  }
+  // The player with the fake engine, its input left open.
+  std::unique_ptr<EngineProcess> StartFake(const std::string& mode, std::vector<std::string> args) {
+    setenv("KPX_FAKE_MODE", mode.c_str(), 1);
+    args.insert(args.begin(), {"--ascii", "--engine", FakeEnginePath});
+    return std::make_unique<EngineProcess>(Player, args);
+  }
+  // Waits until the engine has been sent a line that starts with prefix.
+  bool EngineWasSent(const std::string& prefix) {
+    for (int i = 0; i < 300; ++i) {
+      const std::string log = FileText(log_);
+      if (log.rfind(prefix, 0) == 0 || log.find("\n" + prefix) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
   }
   std::string log_;
 };
@@ -335,6 +463,10 @@ TEST_F(FakeEngine, TheLevelAndTheOptionsReachTheEngine) {
   EXPECT_TRUE(std::regex_search(log, std::regex(R"(\ngo wtime 6\d{4} btime 60000 winc 2000 binc 2000\n)"))) << log;
   EXPECT_NE(log.find("\ngo depth 5\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\ngo movetime 300\n"), std::string::npos) << log;
+  // Moves in minutes: the engine is told how many moves are left in the period.
+  Play({"level 40/5", "e4"}, {"--engine", FakeEnginePath});
+  EXPECT_TRUE(std::regex_search(FileText(log_), std::regex(R"(\ngo wtime 3\d{5} btime 300000 winc 0 binc 0 movestogo 40\n)")))
+      << FileText(log_);
 }
 
 TEST_F(FakeEngine, EachEngineMoveIsShownWithItsOwnLineOrWhyItHasNone) {
@@ -361,17 +493,134 @@ TEST_F(FakeEngine, AnEngineThatCannotBeFoundIsNamedWithTheReason) {
       << run.Output;
 }
 
+// A failing engine ends the player, which keeps the game in the --pgn file.
 TEST_F(FakeEngine, AnEngineThatExitsMidGameEndsThePlayerWithAnError) {
-  const TRun run = PlayFake("exit", {"e4", "d4", "quit"});
+  const std::string pgn = TempPath("exited.pgn");
+  const TRun run = PlayFake("exit", {"e4", "d4", "quit"}, "2", {"--pgn", pgn});
   EXPECT_NE(run.ExitCode, 0) << run.Output;
   EXPECT_NE(run.Output.find("The engine has exited"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("Game saved to " + pgn), std::string::npos) << run.Output;
+  EXPECT_NE(FileText(pgn).find("\n1. e4 *\n"), std::string::npos) << FileText(pgn);
+  std::filesystem::remove(pgn);
 }
 
 TEST_F(FakeEngine, AnEngineThatNeverAnswersIsStoppedAndGivenUp) {
-  const TRun run = PlayFake("silent", {"e4", "d4", "quit"}, "100");
+  const std::string pgn = TempPath("silent.pgn");
+  const TRun run = PlayFake("silent", {"e4", "d4", "quit"}, "100", {"--pgn", pgn});
   EXPECT_NE(run.ExitCode, 0) << run.Output;
   EXPECT_NE(run.Output.find("The engine does not answer"), std::string::npos) << run.Output;
   EXPECT_NE(FileText(log_).find("stop\n"), std::string::npos);
+  EXPECT_NE(FileText(pgn).find("\n1. e4 *\n"), std::string::npos) << FileText(pgn);
+  std::filesystem::remove(pgn);
+}
+
+// Quit, the end of input, the interrupt key answered with y, a request to terminate and
+// a hang-up: each keeps the unfinished game in the --pgn file and says where.
+TEST_F(FakeEngine, EveryWayOutSavesTheUnfinishedGame) {
+  struct TCase {
+    std::string Name;
+    int Signal;
+    std::vector<std::string> Lines;
+  } cases[] = {
+      {"quit", 0, {"quit"}}, {"end of input", 0, {}}, {"interrupt", SIGINT, {"y"}},
+      {"terminate", SIGTERM, {}}, {"hang-up", SIGHUP, {}},
+  };
+  for (const TCase& c : cases) {
+    const std::string pgn = TempPath("left.pgn");
+    auto player = StartFake("reply", {"--level", "movetime", "2", "--pgn", pgn});
+    player->Send("e4");
+    ASSERT_TRUE(AwaitOutput(*player, "Fake plays e5")) << c.Name;
+    ASSERT_TRUE(AwaitOutput(*player, "White to move")) << c.Name;
+    if (c.Signal != 0) player->Signal(c.Signal);
+    for (const std::string& line : c.Lines) player->Send(line);
+    if (c.Signal != SIGTERM && c.Signal != SIGHUP) player->CloseInput();
+    EXPECT_TRUE(AwaitOutput(*player, "Game saved to " + pgn)) << c.Name;
+    EXPECT_EQ(player->WaitExit(20000), 0) << c.Name;
+    const std::string text = FileText(pgn);
+    EXPECT_NE(text.find("[Result \"*\"]"), std::string::npos) << c.Name << "\n" << text;
+    EXPECT_NE(text.find("\n1. e4 e5 *\n"), std::string::npos) << c.Name << "\n" << text;
+    std::filesystem::remove(pgn);
+  }
+}
+
+TEST_F(FakeEngine, TheInterruptKeyAsksBeforeItQuits) {
+  auto player = StartFake("reply", {"--level", "movetime", "2"});
+  ASSERT_TRUE(AwaitOutput(*player, "White to move"));
+  player->Signal(SIGINT);
+  player->Send("n");
+  player->Send("fen");
+  std::string seen;
+  EXPECT_TRUE(AwaitOutput(*player, "Quit? (y/n) > " + StartFen, &seen)) << seen;
+  player->Send("quit");
+  EXPECT_EQ(player->WaitExit(20000), 0);
+}
+
+// While the engine thinks, the interrupt key makes it move now: "stop", and its move is played.
+TEST_F(FakeEngine, TheInterruptKeyWhileTheEngineThinksMakesItMoveNow) {
+  auto player = StartFake("ponder", {"--level", "depth", "20"});
+  player->Send("e4");
+  ASSERT_TRUE(EngineWasSent("go depth 20"));
+  player->Signal(SIGINT);
+  std::string seen;
+  EXPECT_TRUE(AwaitOutput(*player, "Fake plays e5", &seen));
+  EXPECT_EQ(seen.find("Quit?"), std::string::npos) << seen;
+  EXPECT_NE(FileText(log_).find("go depth 20\nstop\n"), std::string::npos) << FileText(log_);
+  player->Send("quit");
+  EXPECT_EQ(player->WaitExit(20000), 0);
+}
+
+// A flag falls when the clock reaches zero, the player's at the prompt and the engine's
+// while it thinks (it is then stopped).
+TEST_F(FakeEngine, AFlagFallsWhenTheClockRunsOut) {
+  auto waiting = StartFake("reply", {"--level", "0.05+0"});
+  EXPECT_TRUE(AwaitOutput(*waiting, "White lost on time  0-1"));
+  waiting->Send("e4");
+  EXPECT_TRUE(AwaitOutput(*waiting, "The game is over"));
+  waiting->CloseInput();
+  EXPECT_EQ(waiting->WaitExit(20000), 0);
+
+  auto thinking = StartFake("ponder", {"--level", "0.05+0"});
+  thinking->Send("e4");
+  EXPECT_TRUE(AwaitOutput(*thinking, "Black lost on time  1-0"));
+  EXPECT_NE(FileText(log_).find("\nstop\n"), std::string::npos) << FileText(log_);
+  thinking->CloseInput();
+  EXPECT_EQ(thinking->WaitExit(20000), 0);
+}
+
+// Time spent suspended (Ctrl-Z, then fg) is not charged to the clock that runs.
+TEST_F(FakeEngine, TimeSuspendedIsNotCharged) {
+  auto player = StartFake("reply", {"--level", "0.1+0"});
+  ASSERT_TRUE(AwaitOutput(*player, "White to move"));
+  player->Signal(SIGTSTP);
+  std::this_thread::sleep_for(std::chrono::seconds(8));
+  player->Signal(SIGCONT);
+  player->Send("e4");
+  player->Send("quit");
+  std::string seen;
+  EXPECT_TRUE(AwaitOutput(*player, "Fake plays e5", &seen));
+  EXPECT_EQ(seen.find("lost on time"), std::string::npos) << seen;
+  EXPECT_EQ(player->WaitExit(20000), 0);
+}
+
+// A draw offer is taken after move 30 when the engine's score is within 0.25 of 0.
+TEST_F(FakeEngine, ADrawOfferIsTakenOnlyLateAndWhenTheScoreIsLevel) {
+  struct TCase {
+    std::string Score, MoveNumber, Answer;
+  } cases[] = {
+      {"10", "40", "Fake accepts the draw (it scores its position +0.10)."},
+      {"-25", "31", "Fake accepts the draw (it scores its position -0.25)."},
+      {"90", "40", "Fake declines the draw: it scores its position +0.90."},
+      {"0", "29", "Fake declines the draw: it takes none before move 30 is over."},
+  };
+  for (const TCase& c : cases) {
+    setenv("KPX_FAKE_SCORE", c.Score.c_str(), 1);
+    const TRun run = PlayFake("score", {"e4", "draw", "e4", "quit"}, "2",
+                              {"--fen", "4k3/4p3/8/8/8/8/4P3/4K3 w - - 0 " + c.MoveNumber});
+    EXPECT_NE(run.Output.find(c.Answer), std::string::npos) << c.Score << "\n" << run.Output;
+    const bool accepted = c.Answer.find("accepts") != std::string::npos;
+    EXPECT_EQ(run.Output.find("Draw by agreement  1/2-1/2") != std::string::npos, accepted) << run.Output;
+  }
+  unsetenv("KPX_FAKE_SCORE");
 }
 
 }  // namespace

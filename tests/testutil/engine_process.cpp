@@ -159,6 +159,10 @@ void EngineProcess::CloseInput() {
   in_ = -1;
 }
 
+void EngineProcess::Signal(int signo) {
+  if (pid_ > 0 && !exited_) kill(pid_, signo);
+}
+
 int EngineProcess::WaitExit(int timeoutMs) {
   if (exited_) return exitCode_;
   if (pid_ <= 0) return -1;

@@ -27,6 +27,8 @@ class EngineProcess {
   // Lines that arrive within the given time (for checking that nothing more comes).
   std::vector<std::string> ReadFor(int ms);
   void CloseInput();
+  // Sends the process a signal (SIGINT, SIGTERM, ...).
+  void Signal(int signo);
   // Exit code, or -1 if the process did not end in time (it is then killed).
   int WaitExit(int timeoutMs = 5000);
 
