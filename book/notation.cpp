@@ -157,15 +157,17 @@ std::string SanBody(const TMove& move) {
 // "+" or "#" for the position after move, which CurPos is left unchanged by.
 std::string CheckMark(const TMove& move) {
   static TMove replies[MaxRootMoves];
-  const TPosition before = CurPos;
   TMove made = move;
   CurMove = &made;
-  MakeMove();
+  TUndo undo;
+  MakeMove(undo);
   SwitchSide();
   ListMoves(replies, false);
   const bool check = KingAttacked[CurPos.SideToMove] != 0;
   const bool noReply = NumMoves == 0;
-  CopyPosition(before, CurPos);
+  SwitchSide();
+  CurMove = &made;
+  UnmakeMove(undo);
   return !check ? "" : noReply ? "#" : "+";
 }
 

@@ -168,7 +168,11 @@ void StoreHash(THashKind kind, int32_t depth, uint16_t move, int16_t score, int3
 
 void HashLineWalk(TSearchLine& line) {
   if (HashEntries == 0) return;
+  // The walk runs in the middle of the search, which must find its position and the
+  // generator's outputs as it left them.
   const TPosition saved = CurPos;
+  TGeneratorState generator;
+  SaveGeneratorState(generator);
   CopyPosition(RootPos, CurPos);
   GenerateMoves();
   CurMove = MoveTop + line.Moves[0];
@@ -194,4 +198,5 @@ void HashLineWalk(TSearchLine& line) {
     drawn = LineReachesDraw(reached);
   }
   CopyPosition(saved, CurPos);
+  RestoreGeneratorState(generator);
 }

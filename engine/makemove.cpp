@@ -262,7 +262,11 @@ namespace {
 
 }  // namespace
 
-void MakeMove() {
+void MakeMove(TUndo& undo) {
+  undo.Key = KeyWord(CurPos);
+  undo.HalfMoveClock = CurPos.HalfMoveClock;
+  undo.EpSquare = CurPos.EpSquare;
+  std::memcpy(undo.CastleRight, CurPos.CastleRight, sizeof undo.CastleRight);
   if (CurMove == nullptr) {
     CountQuietPly();
     return;
@@ -273,10 +277,20 @@ void MakeMove() {
     MakeSpecialMove(*CurMove);
 }
 
-void UnmakeMove() {
-  if (CurMove == nullptr) return;
-  if (CurMove->Kind == mkNormal)
-    UnmakeNormalMove(*CurMove);
-  else
-    UnmakeSpecialMove(*CurMove);
+void MakeMove() {
+  TUndo unused;
+  MakeMove(unused);
+}
+
+void UnmakeMove(const TUndo& undo) {
+  if (CurMove != nullptr) {
+    if (CurMove->Kind == mkNormal)
+      UnmakeNormalMove(*CurMove);
+    else
+      UnmakeSpecialMove(*CurMove);
+  }
+  SetKey(CurPos, undo.Key);
+  CurPos.HalfMoveClock = undo.HalfMoveClock;
+  CurPos.EpSquare = undo.EpSquare;
+  std::memcpy(CurPos.CastleRight, undo.CastleRight, sizeof undo.CastleRight);
 }

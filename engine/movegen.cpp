@@ -453,3 +453,43 @@ bool InPromotionZone(int32_t sq) {
   return sq >= SideTable[stPromotionFirst] && sq <= SideTable[stPromotionLast] &&
          GameOpt.PromotionAllowed != 0;
 }
+
+void SaveGeneratorState(TGeneratorState& state) {
+  state.Top = MoveTop;
+  state.End = MoveEnd;
+  state.Move = CurMove;
+  state.Count = NumMoves;
+  state.MaxScore = MaxMoveScore;
+  std::memcpy(state.Attacks, AttackCount, sizeof AttackCount);
+  std::memcpy(state.Captures, CaptureFound, sizeof CaptureFound);
+  std::memcpy(state.Promotions, PromotionFlag, sizeof PromotionFlag);
+  std::memcpy(state.KingInCheck, KingAttacked, sizeof KingAttacked);
+  std::memcpy(state.Kings, KingSquare, sizeof KingSquare);
+  state.AnyCapture = HasCapture;
+  state.AnyPromotion = HasPromotion;
+  state.Emit = EmitMoves;
+  state.Rule = CaptureRule;
+  state.Side = SideScore;
+  state.Opp = OppScore;
+  state.Eval = StaticEval;
+}
+
+void RestoreGeneratorState(const TGeneratorState& state) {
+  MoveTop = state.Top;
+  MoveEnd = state.End;
+  CurMove = state.Move;
+  NumMoves = state.Count;
+  MaxMoveScore = state.MaxScore;
+  std::memcpy(AttackCount, state.Attacks, sizeof AttackCount);
+  std::memcpy(CaptureFound, state.Captures, sizeof CaptureFound);
+  std::memcpy(PromotionFlag, state.Promotions, sizeof PromotionFlag);
+  std::memcpy(KingAttacked, state.KingInCheck, sizeof KingAttacked);
+  std::memcpy(KingSquare, state.Kings, sizeof KingSquare);
+  HasCapture = state.AnyCapture;
+  HasPromotion = state.AnyPromotion;
+  EmitMoves = state.Emit;
+  CaptureRule = state.Rule;
+  SideScore = state.Side;
+  OppScore = state.Opp;
+  StaticEval = state.Eval;
+}

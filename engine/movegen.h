@@ -26,6 +26,24 @@ extern TMove* MoveEnd;
 // Bit of PromotionFlag set when a pawn of that side can reach its promotion rank.
 constexpr uint8_t PromotionBit = 2;
 
+// The generator's outputs, its switches and the cursors of the move list: what a
+// generation in the middle of the search (a report's replay of a line, the table's line
+// walk) saves first and restores after, so that the search finds all of it as it left it.
+struct TGeneratorState {
+  TMove* Top;
+  TMove* End;
+  TMove* Move;
+  int32_t Count;
+  uint8_t MaxScore;
+  uint8_t Attacks[2][BoardBytes];
+  uint8_t Captures[2], Promotions[2], KingInCheck[2];
+  TSquare Kings[2];
+  uint8_t AnyCapture, AnyPromotion, Emit, Rule;
+  int16_t Side, Opp, Eval;
+};
+void SaveGeneratorState(TGeneratorState& state);
+void RestoreGeneratorState(const TGeneratorState& state);
+
 // Generates the pseudo-legal moves of the side to move of CurPos at MoveTop (when
 // EmitMoves is set; NumMoves gets their number) and, in the same sweep, counts both
 // sides' attacks, notices checks, captures and promotions, and evaluates the position

@@ -26,17 +26,6 @@ void Require(bool holds, const char* what, const TNodeCheck& check) {
   std::abort();
 }
 
-bool SamePosition(const TPosition& a, const TPosition& b) {
-  return std::memcmp(a.Board, b.Board, sizeof a.Board) == 0 && KeyWord(a) == KeyWord(b) &&
-         a.HalfMoveClock == b.HalfMoveClock && a.PlyNumber == b.PlyNumber &&
-         a.SideToMove == b.SideToMove &&
-         std::memcmp(a.CapturedCount, b.CapturedCount, sizeof a.CapturedCount) == 0 &&
-         a.EpSquare == b.EpSquare &&
-         std::memcmp(a.CastleRight, b.CastleRight, sizeof a.CastleRight) == 0 &&
-         std::memcmp(a.PieceSets, b.PieceSets, sizeof a.PieceSets) == 0 &&
-         std::memcmp(a.ListSet, b.ListSet, sizeof a.ListSet) == 0;
-}
-
 }  // namespace
 
 void CheckNodeEntry(TNodeCheck& check, int32_t listCount) {

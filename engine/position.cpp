@@ -84,6 +84,17 @@ void CopyPosition(const TPosition& src, TPosition& dst) {
               sizeof(TPosition) - tail);
 }
 
+bool SamePosition(const TPosition& a, const TPosition& b) {
+  return std::memcmp(a.Board, b.Board, sizeof a.Board) == 0 && KeyWord(a) == KeyWord(b) &&
+         a.HalfMoveClock == b.HalfMoveClock && a.PlyNumber == b.PlyNumber &&
+         a.SideToMove == b.SideToMove &&
+         std::memcmp(a.CapturedCount, b.CapturedCount, sizeof a.CapturedCount) == 0 &&
+         a.EpSquare == b.EpSquare &&
+         std::memcmp(a.CastleRight, b.CastleRight, sizeof a.CastleRight) == 0 &&
+         std::memcmp(a.PieceSets, b.PieceSets, sizeof a.PieceSets) == 0 &&
+         std::memcmp(a.ListSet, b.ListSet, sizeof a.ListSet) == 0;
+}
+
 TPosition& ComputeHash(TPosition& pos) {
   uint32_t lo = 0, hi = 0;
   if (pos.SideToMove != 0) lo ^= SideKey.Lo, hi ^= SideKey.Hi;

@@ -144,6 +144,9 @@ inline uint64_t KeyWord(const TPosition& pos) {
   std::memcpy(&word, reinterpret_cast<const char*>(&pos) + offsetof(TPosition, HashLo), sizeof word);
   return word;
 }
+inline void SetKey(TPosition& pos, uint64_t word) {
+  std::memcpy(reinterpret_cast<char*>(&pos) + offsetof(TPosition, HashLo), &word, sizeof word);
+}
 inline void ToggleKey(TPosition& pos, uint64_t word) {
   char* key = reinterpret_cast<char*>(&pos) + offsetof(TPosition, HashLo);
   uint64_t old;
@@ -177,6 +180,9 @@ inline void SwitchSide() {
 // Copies the board squares and every field after the board. Into CurPos it switches the
 // side first when needed, so that SideTable follows the copied side.
 void CopyPosition(const TPosition& src, TPosition& dst);
+// Whether a and b hold the same board squares and fields after the board (compared field by
+// field, so that padding does not count).
+bool SamePosition(const TPosition& a, const TPosition& b);
 // Sets pos's key from scratch and returns pos.
 TPosition& ComputeHash(TPosition& pos);
 // Sets pos's piece sets from its board.

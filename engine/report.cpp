@@ -25,58 +25,18 @@ namespace {
 // the search, which must find all of it exactly as it left it.
 struct TReplayState {
   TPosition Pos;
-  TSideTable Side;
-  TMove* Top;
-  TMove* Move;
-  int32_t Count;
-  uint8_t MaxScore;
-  uint8_t Attacks[2][BoardBytes];
-  uint8_t Captures[2], Promotions[2], KingInCheck[2];
-  TSquare Kings[2];
-  uint8_t AnyCapture, AnyPromotion, Emit, Rule;
-  int16_t Side0, Side1, Eval;
+  TGeneratorState Generator;
 };
 
 void SaveReplayState(TReplayState& s) {
   s.Pos = CurPos;
-  std::memcpy(s.Side, SideTable, sizeof(TSideTable));
-  s.Top = MoveTop;
-  s.Move = CurMove;
-  s.Count = NumMoves;
-  s.MaxScore = MaxMoveScore;
-  std::memcpy(s.Attacks, AttackCount, sizeof(AttackCount));
-  std::memcpy(s.Captures, CaptureFound, sizeof(CaptureFound));
-  std::memcpy(s.Promotions, PromotionFlag, sizeof(PromotionFlag));
-  std::memcpy(s.KingInCheck, KingAttacked, sizeof(KingAttacked));
-  std::memcpy(s.Kings, KingSquare, sizeof(KingSquare));
-  s.AnyCapture = HasCapture;
-  s.AnyPromotion = HasPromotion;
-  s.Emit = EmitMoves;
-  s.Rule = CaptureRule;
-  s.Side0 = SideScore;
-  s.Side1 = OppScore;
-  s.Eval = StaticEval;
+  SaveGeneratorState(s.Generator);
 }
 
+// CopyPosition puts the side table back with the side to move.
 void RestoreReplayState(const TReplayState& s) {
-  CurPos = s.Pos;
-  std::memcpy(SideTable, s.Side, sizeof(TSideTable));
-  MoveTop = s.Top;
-  CurMove = s.Move;
-  NumMoves = s.Count;
-  MaxMoveScore = s.MaxScore;
-  std::memcpy(AttackCount, s.Attacks, sizeof(AttackCount));
-  std::memcpy(CaptureFound, s.Captures, sizeof(CaptureFound));
-  std::memcpy(PromotionFlag, s.Promotions, sizeof(PromotionFlag));
-  std::memcpy(KingAttacked, s.KingInCheck, sizeof(KingAttacked));
-  std::memcpy(KingSquare, s.Kings, sizeof(KingSquare));
-  HasCapture = s.AnyCapture;
-  HasPromotion = s.AnyPromotion;
-  EmitMoves = s.Emit;
-  CaptureRule = s.Rule;
-  SideScore = s.Side0;
-  OppScore = s.Side1;
-  StaticEval = s.Eval;
+  CopyPosition(s.Pos, CurPos);
+  RestoreGeneratorState(s.Generator);
 }
 
 // Line 0 of Lines is the reports' scratch line; before the first search there is none,

@@ -49,39 +49,19 @@ bool ExposesKingByGeneration(int32_t side) {
   return KingAttacked[side] != 0;
 }
 
-// What a made move changes beyond the board and the captured counts.
-struct TUndo {
-  uint32_t HashLo, HashHi;
-  int32_t HalfMoveClock;
-  int32_t SideToMove;
-  uint8_t EpSquare;
-  uint8_t CastleRight[2][2];
-};
-
-TUndo SaveUndo() {
-  TUndo undo{CurPos.HashLo, CurPos.HashHi, CurPos.HalfMoveClock, CurPos.SideToMove,
-             CurPos.EpSquare, {}};
-  std::memcpy(undo.CastleRight, CurPos.CastleRight, sizeof undo.CastleRight);
-  return undo;
-}
-
-// Takes the move at CurMove back, leaving CurPos (and SideTable) as before it was made.
-void TakeBack(const TUndo& undo) {
-  if (CurPos.SideToMove != undo.SideToMove) SwitchSide();
-  UnmakeMove();
-  CurPos.HashLo = undo.HashLo;
-  CurPos.HashHi = undo.HashHi;
-  CurPos.HalfMoveClock = undo.HalfMoveClock;
-  CurPos.EpSquare = undo.EpSquare;
-  std::memcpy(CurPos.CastleRight, undo.CastleRight, sizeof undo.CastleRight);
+// Takes the move at CurMove back, leaving CurPos (and SideTable) as before it was made by
+// `side`.
+void TakeBack(const TUndo& undo, int32_t side) {
+  if (CurPos.SideToMove != side) SwitchSide();
+  UnmakeMove(undo);
 }
 
 // Makes the move for `side` (its sole king on `king`, or 0) and answers whether it left
 // that king capturable: with one king a look from the king's square, otherwise (no king,
 // or several in a position text) a test generation. The move stays made.
-bool MakeAndTestKing(TMove* move, int32_t side, int32_t king) {
+bool MakeAndTestKing(TMove* move, int32_t side, int32_t king, TUndo& undo) {
   CurMove = move;
-  MakeMove();
+  MakeMove(undo);
   CurPos.EpSquare = 0;
   const TPiece ownKing = side == 0 ? King : TPiece(-King);
   const int32_t kingSquare = move->Piece == ownKing ? move->ToSq : king;
@@ -121,14 +101,14 @@ bool LineReachesDraw(TLinePositions& line) {
 bool IsLegalMove(TMove* move) {
   const int32_t side = CurPos.SideToMove;
   if (KingAttacked[side] != 0 && IsCastling(*move)) return false;
-  const TUndo undo = SaveUndo();
-  const bool exposed = MakeAndTestKing(move, side, SoleKing(side));
-  TakeBack(undo);
+  TUndo undo;
+  const bool exposed = MakeAndTestKing(move, side, SoleKing(side), undo);
+  TakeBack(undo, side);
   return !exposed;
 }
 
 void FilterLegalMoves(bool extras) {
-  const TUndo undo = SaveUndo();
+  TUndo undo;
   const int32_t side = CurPos.SideToMove;
   const uint8_t inCheck = KingAttacked[side];
   const bool withBook = extras && BookHook.HasTable != nullptr && BookHook.HasTable();
@@ -144,8 +124,8 @@ void FilterLegalMoves(bool extras) {
     if (inCheck && IsCastling(*move)) continue;
     lastTested = index;
     lastMove = *move;
-    if (MakeAndTestKing(move, side, king)) {
-      TakeBack(undo);
+    if (MakeAndTestKing(move, side, king, undo)) {
+      TakeBack(undo, side);
       continue;
     }
     if (withBook) {
@@ -155,7 +135,7 @@ void FilterLegalMoves(bool extras) {
       SwitchSide();
       RootInfo[kept].BookWeight = BookHook.Weight(CurPos);
     }
-    TakeBack(undo);
+    TakeBack(undo, side);
     if (write != move) *write = *move;
     ++write;
     if (extras) RootGenIndex[kept] = static_cast<uint16_t>(index);
@@ -164,10 +144,10 @@ void FilterLegalMoves(bool extras) {
   if (king != 0 && lastTested >= 0) {
     // The generator's outputs are left as the last test generation left them.
     CurMove = &lastMove;
-    MakeMove();
+    MakeMove(undo);
     CurPos.EpSquare = 0;
     ExposesKingByGeneration(side);
-    TakeBack(undo);
+    TakeBack(undo, side);
     CurMove = MoveTop + lastTested;
   }
   NumMoves = kept;

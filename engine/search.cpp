@@ -53,9 +53,6 @@ struct TNode {
   int32_t storedMove;  // the list position of the table's move for the node, searched first; -1 none
   int32_t cutPos;      // the move that cut off; NullMovePos for the null move
   uint8_t cutKind;     // the result kind of the child that cut off
-  int32_t halfMoveClock;
-  uint8_t epSquare;
-  uint8_t castleRight[2][2];
   KPX_CHECKED_ONLY(TNodeCheck check;)
 };
 
@@ -111,9 +108,6 @@ void EnterNode(TNode& node) {
     SearchStatus.ReplyCount = MoveCount[2];
     Report(4);
   }
-  node.halfMoveClock = CurPos.HalfMoveClock;
-  node.epSquare = CurPos.EpSquare;
-  std::memcpy(node.castleRight, CurPos.CastleRight, sizeof node.castleRight);
   KeyHistory[p] = {CurPos.HashLo, CurPos.HashHi};
 }
 
@@ -139,16 +133,9 @@ void ExitNode(const TNode& node) {
 }
 
 // Puts the position back as it was before the node's current move.
-void Restore(const TNode& node) {
-  if (node.move != nullptr) {
-    CurMove = node.move;
-    UnmakeMove();
-  }
-  CurPos.HashLo = KeyHistory[node.ply].Lo;
-  CurPos.HashHi = KeyHistory[node.ply].Hi;
-  CurPos.HalfMoveClock = node.halfMoveClock;
-  CurPos.EpSquare = node.epSquare;
-  std::memcpy(CurPos.CastleRight, node.castleRight, sizeof node.castleRight);
+void Restore(const TNode& node, const TUndo& undo) {
+  CurMove = node.move;
+  UnmakeMove(undo);
 }
 
 // ---- Choosing the move of a loop position ---------------------------------------
@@ -254,7 +241,7 @@ bool KingLeftToAPiece(const TNode& node) {
 // The steps of a real move before its child is searched: the threshold, the limits, the
 // move itself, repetitions, the table, the child's generation and its legality, and the
 // child that has no moves.
-TChildStep RealChild(TNode& node) {
+TChildStep RealChild(TNode& node, TUndo& undo) {
   const int32_t p = node.ply;
   if (node.move->Score < QThreshold[p]) return csSkipped;
   if (LimitReached()) {
@@ -267,7 +254,7 @@ TChildStep RealChild(TNode& node) {
   ResultKind[p + 1] = skSearched;
   // MakeMove takes the mover from the piece; the side to move and its key stay as the
   // node entry left them, which are the child's.
-  MakeMove();
+  MakeMove(undo);
   PrefetchHash();
   if (RepetitionCount() >= 1) {
     SetChildDraw(skGameRepetition, p);
@@ -321,10 +308,10 @@ TChildStep RealChild(TNode& node) {
 }
 
 // The null move passes the turn; its child's moves are generated like a real child's.
-TChildStep NullChild(TNode& node) {
+TChildStep NullChild(TNode& node, TUndo& undo) {
   const int32_t p = node.ply;
   CurMove = nullptr;
-  MakeMove();
+  MakeMove(undo);
   // Passing the turn ends an en-passant chance, as any move does; left standing it would
   // let the opponent "capture" en passant behind its own pawn.
   if (CurPos.EpSquare != 0) {
@@ -605,11 +592,12 @@ bool SearchMove(TNode& node) {
   node.searched = false;
   SelectMove(node);
   if (p <= 2 && !ReportMove(node)) return true;
-  TChildStep step = node.move != nullptr ? RealChild(node) : NullChild(node);
+  TUndo undo;
+  TChildStep step = node.move != nullptr ? RealChild(node, undo) : NullChild(node, undo);
   if (step == csSkipped) return true;
   if (step == csLeave) return false;
   if (step == csDropped) {
-    Restore(node);
+    Restore(node, undo);
     return true;
   }
   const bool refuted = step == csRefuted;
@@ -621,7 +609,7 @@ bool SearchMove(TNode& node) {
   } else {
     NodeAfterChild(node, refuted);
   }
-  Restore(node);
+  Restore(node, undo);
   return true;
 }
 

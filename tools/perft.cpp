@@ -37,33 +37,16 @@ int32_t LegalMoves(int32_t ply) {
 }
 
 // Makes the move and passes the turn, as the search does.
-struct TUndo {
-  uint32_t HashLo, HashHi;
-  int32_t HalfMoveClock;
-  uint8_t EpSquare;
-  uint8_t CastleRight[2][2];
-};
-
-TUndo PlayMove(TMove* move) {
-  TUndo undo{CurPos.HashLo, CurPos.HashHi, CurPos.HalfMoveClock, CurPos.EpSquare, {}};
-  for (int32_t side = 0; side < 2; ++side)
-    for (int32_t wing = 0; wing < 2; ++wing) undo.CastleRight[side][wing] = CurPos.CastleRight[side][wing];
+void PlayMove(TMove* move, TUndo& undo) {
   CurMove = move;
-  MakeMove();
+  MakeMove(undo);
   SwitchSide();
-  return undo;
 }
 
 void TakeBack(TMove* move, const TUndo& undo) {
   SwitchSide();
   CurMove = move;
-  UnmakeMove();
-  CurPos.HashLo = undo.HashLo;
-  CurPos.HashHi = undo.HashHi;
-  CurPos.HalfMoveClock = undo.HalfMoveClock;
-  CurPos.EpSquare = undo.EpSquare;
-  for (int32_t side = 0; side < 2; ++side)
-    for (int32_t wing = 0; wing < 2; ++wing) CurPos.CastleRight[side][wing] = undo.CastleRight[side][wing];
+  UnmakeMove(undo);
 }
 
 uint64_t Perft(int32_t depth, int32_t ply) {
@@ -73,7 +56,8 @@ uint64_t Perft(int32_t depth, int32_t ply) {
   TMove* list = MoveTop;
   uint64_t total = 0;
   for (int32_t i = 0; i < count; ++i) {
-    const TUndo undo = PlayMove(list + i);
+    TUndo undo;
+    PlayMove(list + i, undo);
     total += Perft(depth - 1, ply + 1);
     TakeBack(list + i, undo);
   }
@@ -87,7 +71,8 @@ uint64_t Divide(int32_t depth) {
   TMove* list = MoveTop;
   uint64_t total = 0;
   for (int32_t i = 0; i < count; ++i) {
-    const TUndo undo = PlayMove(list + i);
+    TUndo undo;
+    PlayMove(list + i, undo);
     const uint64_t below = Perft(depth - 1, 1);
     TakeBack(list + i, undo);
     std::printf("%s: %llu\n", MoveToText(list[i]).c_str(), static_cast<unsigned long long>(below));

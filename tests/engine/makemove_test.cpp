@@ -37,7 +37,8 @@ Played MakeChecked(TMove m) {
   Played p;
   p.Before = CurPos;
   CurMove = &m;
-  MakeMove();
+  TUndo undo;
+  MakeMove(undo);
   TPosition fresh = CurPos;
   EXPECT_EQ(ComputeHash(fresh).HashLo, CurPos.HashLo) << "after the move";
   EXPECT_EQ(fresh.HashHi, CurPos.HashHi);
@@ -48,11 +49,8 @@ Played MakeChecked(TMove m) {
   EXPECT_EQ(fresh.HashHi, CurPos.HashHi);
   SwitchSide();
   p.After = CurPos;
-  UnmakeMove();
-  EXPECT_EQ(std::memcmp(CurPos.Board, p.Before.Board, sizeof CurPos.Board), 0) << "board restored";
-  EXPECT_EQ(std::memcmp(CurPos.CapturedCount, p.Before.CapturedCount, sizeof CurPos.CapturedCount), 0);
-  EXPECT_EQ(std::memcmp(CurPos.PieceSets, p.Before.PieceSets, sizeof CurPos.PieceSets), 0);
-  EXPECT_EQ(std::memcmp(CurPos.ListSet, p.Before.ListSet, sizeof CurPos.ListSet), 0);
+  UnmakeMove(undo);
+  EXPECT_TRUE(SamePosition(CurPos, p.Before)) << "unmade";
   CopyPosition(p.After, CurPos);
   return p;
 }
@@ -192,12 +190,12 @@ TEST_F(MakeMoveTest, NullMoveOnlyCountsAPly) {
   SetUpPosition("4k3/8/8/8/3p4/8/8/4K3 w - - 9 1");
   const TPosition before = CurPos;
   CurMove = nullptr;
-  MakeMove();
+  TUndo undo;
+  MakeMove(undo);
   EXPECT_EQ(CurPos.HalfMoveClock, 10);
   EXPECT_EQ(CurPos.HashLo, before.HashLo);
-  UnmakeMove();
-  EXPECT_EQ(std::memcmp(CurPos.Board, before.Board, sizeof before.Board), 0);
-  EXPECT_EQ(CurPos.HalfMoveClock, 10);
+  UnmakeMove(undo);
+  EXPECT_TRUE(SamePosition(CurPos, before));
 }
 
 TEST_F(MakeMoveTest, MovePieceHashedCarriesTheKey) {

@@ -57,15 +57,14 @@ void Walk(std::vector<TMove>& stack, int32_t ply, int32_t depth, TDigest& digest
   TMove* list = MoveTop;
   const int32_t count = NumMoves;
   for (int32_t i = 0; i < count; ++i) {
-    const TPosition saved = CurPos;
+    TUndo undo;
     CurMove = list + i;
-    MakeMove();
+    MakeMove(undo);
     SwitchSide();
     Walk(stack, ply + 1, depth - 1, digest);
     SwitchSide();
     CurMove = list + i;
-    UnmakeMove();
-    CopyPosition(saved, CurPos);
+    UnmakeMove(undo);
   }
 }
 

@@ -11,14 +11,6 @@ namespace {
 
 const std::string StartText = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-bool SamePosition(const TPosition& a, const TPosition& b) {
-  return std::memcmp(a.Board, b.Board, sizeof a.Board) == 0 && a.HashLo == b.HashLo &&
-         a.HashHi == b.HashHi && a.HalfMoveClock == b.HalfMoveClock &&
-         a.PlyNumber == b.PlyNumber && a.SideToMove == b.SideToMove &&
-         std::memcmp(a.CapturedCount, b.CapturedCount, sizeof a.CapturedCount) == 0 &&
-         a.EpSquare == b.EpSquare && std::memcmp(a.CastleRight, b.CastleRight, 4) == 0;
-}
-
 }  // namespace
 
 TEST(NewGame, BuildsTheStartPosition) {
