@@ -89,8 +89,8 @@ void GoCommand(const std::string& line, int32_t& pos) {
     ResetTimeControls();
     ReadGoParameters(line, pos);
     ComputeLimits();
-    StopCode = 0;
-    GoMode = 2;
+    StopCode = scRunning;
+    GoMode = gmSearching;
   } catch (const std::exception& e) {
     InfoString(e.what());
   }
@@ -134,7 +134,7 @@ uint8_t SpecialKind(const TMove& move) {
 // belongs to the next one: it waits, in order, for the "bestmove". "isready" is answered
 // at once as always, and "quit" acts at once.
 bool WaitsForBestMove(const std::string& word) {
-  return GoMode != 0 && StopReceived && word != "isready" && word != "quit";
+  return GoMode != gmIdle && StopReceived && word != "isready" && word != "quit";
 }
 
 }  // namespace
@@ -145,16 +145,16 @@ void HandleCommand(const std::string& line) {
   if (WaitsForBestMove(word)) {
     DeferCommand(line);
   } else if (word == "go") {
-    if (GoMode == 0) GoCommand(line, pos);
+    if (GoMode == gmIdle) GoCommand(line, pos);
   } else if (word == "ucinewgame") {
-    if (GoMode != 0) {
+    if (GoMode != gmIdle) {
       DeferCommand(line);
     } else {
       NewGameCommand();
     }
   } else if (word == "stop" || word == "exit") {
-    StopCode = 1;
-    if (GoMode != 0) StopReceived = true;
+    StopCode = scStopped;
+    if (GoMode != gmIdle) StopReceived = true;
   } else if (word == "uci") {
     UciCommand();
   } else if (word == "debug") {
@@ -162,16 +162,16 @@ void HandleCommand(const std::string& line) {
   } else if (word == "isready") {
     WriteLine("readyok");
   } else if (word == "position") {
-    if (GoMode == 0) PositionCommand(line, pos);
+    if (GoMode == gmIdle) PositionCommand(line, pos);
   } else if (word == "setoption") {
     // Options, the table and the book are read by the search: a change waits for its end.
-    if (GoMode != 0) {
+    if (GoMode != gmIdle) {
       DeferCommand(line);
     } else {
       SetOptionCommand(line, pos);
     }
   } else if (word == "quit") {
-    StopCode = 1;
+    StopCode = scStopped;
     Running = false;
   } else {
     ReportUnknown(word);

@@ -42,7 +42,7 @@ void AwaitStopWhenInfinite() {
 }
 
 // "bestmove" and the return to idle are one step under the command lock: once the line is
-// out, the next "position" and "go" find GoMode at 0. The commands that waited for the
+// out, the next "position" and "go" find GoMode idle. The commands that waited for the
 // search run after the line, so a large table allocation never delays it.
 void EndSearchJob(bool rootMovesReady) {
   std::lock_guard<std::mutex> lock(CommandLock);
@@ -51,7 +51,7 @@ void EndSearchJob(bool rootMovesReady) {
   } else {
     WriteLine("bestmove 0000");
   }
-  GoMode = 0;
+  GoMode = gmIdle;
   StopReceived = false;
   RunDeferredCommands();
 }

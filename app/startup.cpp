@@ -61,7 +61,7 @@ void StartUp() {
 void MainLoop() {
   for (;;) {
     // A "go" accepted just before "quit" still gets its search and its "bestmove".
-    if (GoMode == 2) SearchJob();
+    if (GoMode == gmSearching) SearchJob();
     if (!Running) return;
     platform::SleepMs(10);
   }

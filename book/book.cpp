@@ -98,7 +98,7 @@ const TBookEntry* FindBookEntry(const TPosition& pos) {
 }
 
 bool ChooseBookMove() {
-  if (OptionValue(opOwnBook) == 0 || GoMode.load(std::memory_order_relaxed) != 2 ||
+  if (OptionValue(opOwnBook) == 0 || GoMode.load(std::memory_order_relaxed) != gmSearching ||
       TimeControl[TCSide].Kind == tkInfinite)
     return false;
 
@@ -119,7 +119,7 @@ bool ChooseBookMove() {
 
   // Every candidate is equally likely: the weights only decide who is one.
   RootOrder[0] = RootOrder[RandomDraw(static_cast<uint32_t>(candidates))];
-  StopCode.store(4, std::memory_order_relaxed);
+  StopCode.store(scBookMove, std::memory_order_relaxed);
   return true;
 }
 

@@ -36,7 +36,7 @@ void LoadBook();
 // The slot holding the position (found by HashLo, told by HashHi), or nullptr.
 const TBookEntry* FindBookEntry(const TPosition& pos);
 // At the start of a search: picks one of the better-weighted root moves into RootOrder[0],
-// sets Nodes and StopCode 4 and answers true; false when the book does not act.
+// sets Nodes and StopCode to scBookMove and answers true; false when the book does not act.
 bool ChooseBookMove();
 // Appends the code TAB name TAB rest lines of the file to BookNames; a missing file adds none.
 void ReadBookNames(const std::string& path);

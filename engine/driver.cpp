@@ -31,8 +31,8 @@ std::vector<TSearchLine> Lines;
 int32_t LineCount;
 int32_t SearchPly;
 int32_t SearchStart;
-uint8_t LimitCode;
-uint8_t MateMode;
+TLimitCode LimitCode;
+TMateMode MateMode;
 int32_t PlyLimit;
 int32_t DefaultPlyLimit;
 int32_t MultiPVCount;
@@ -62,7 +62,7 @@ void OrderRootMoves() {
   for (int32_t r = 0; r < RootMoveCount; ++r) {
     RootScore[r] = ScoreNone;
     RootInfo[r].ScoreDepth = 0;
-    RootInfo[r].ScoreKind = 0;
+    RootInfo[r].ScoreKind = skSearched;
   }
 }
 
@@ -70,7 +70,7 @@ void PrepareSearch() {
   ResetStatus();
   Nodes = 1;
   SearchStatus.NodesSinceStats = 0;
-  MateMode = 0;
+  MateMode = mmNone;
   if (OptionValue(opRandomPlay) != 0) InitEvalTables();  // fresh noise for each search
   LastIterTime = 0;
   PrevIterTime = 0;
@@ -78,7 +78,7 @@ void PrepareSearch() {
   MoveCount[1] = static_cast<uint16_t>(RootMoveCount);
   SearchStatus.RootMoveCount = static_cast<uint16_t>(RootMoveCount);
   SearchStatus.ReplyCount = 65535;
-  LimitCode = 0;
+  LimitCode = lcGoOn;
   DefaultPlyLimit = PlyCapFor(GoverningControl());
   PlyLimit = DefaultPlyLimit;
   OrderRootMoves();
@@ -104,18 +104,18 @@ void RunIterations() {
       Beta[1] = ScoreInfinite;
     } else if (tc.Kind != tkMate && PlyLimit == DefaultPlyLimit) {
       LineEnd[1] = 0;
-      ResultKind[1] = 0;
+      ResultKind[1] = skSearched;
     }
     if (IterDepth == 0) {
       Alpha[1] = -ScoreInfinite;
       Beta[1] = ScoreInfinite;
     }
-    IterationCheck(0);
+    IterationCheck(icBeforeIteration);
     RemDepth[1] = IterDepth * 256;
     IterDepth = static_cast<uint8_t>(IterDepth + 1);
-    if (LimitReached()) LimitCode = 4;
-    if (LimitCode != 0) {
-      StopCode = 3;
+    if (LimitReached()) LimitCode = lcLimit;
+    if (LimitCode != lcGoOn) {
+      StopCode = scLimit;
       return;
     }
     Report(rkDepth);
@@ -127,7 +127,7 @@ void RunIterations() {
     MovePos[1] = -1;
     SampleClock();
     SearchTime = static_cast<int32_t>(ClockNow - static_cast<uint32_t>(SearchStart));
-    if (StopCode != 0) return;
+    if (StopCode != scRunning) return;
     // The root's list stays at the base of the move stack for the next iteration: the
     // lines are replayed above it.
     MoveTop += RootMoveCount;
@@ -152,7 +152,7 @@ void PrepareRootMoves(bool extras) {
 
 void RunSearch() {
   SearchPly = 0;
-  SetClockRunning(0);
+  SetClockRunning(ckStopped);
   SearchTime = 0;
   // StopCode is left alone: a "stop" that came after the "go" must end this search.
   if (BookHook.Choose != nullptr && BookHook.Choose()) {
@@ -160,11 +160,11 @@ void RunSearch() {
     SearchStatus.NodesPerSecond = 0;
   } else {
     PrepareSearch();
-    SetClockRunning(3);
+    SetClockRunning(ckRunning);
     SearchStart = static_cast<int32_t>(MoveStart);
     ReportAll();
     Report(rkPV);
-    Report(10);
+    Report(rkRootScores);
     // The root node's list opens the move stack, which holds every list of the line.
     std::memcpy(MoveTop, RootList, sizeof(TMove) * RootMoveCount);
     MoveEnd = MoveStack + MoveStackMoves;
@@ -172,32 +172,32 @@ void RunSearch() {
   }
   Report(rkStats);
   // After a limit or a book move the per-move clock runs on; the next search restarts it.
-  if (StopCode == 1) SetClockRunning(0);
+  if (StopCode == scStopped) SetClockRunning(ckStopped);
 }
 
-void IterationCheck(int32_t mode) {
-  LimitCode = 0;
-  if (mode == 1) {
-    if (IterDepth > PlyLimit) LimitCode = 4;
+void IterationCheck(TIterationCheck when) {
+  LimitCode = lcGoOn;
+  if (when == icAfterRootMove) {
+    if (IterDepth > PlyLimit) LimitCode = lcLimit;
     return;
   }
   const TTimeControl& tc = GoverningControl();
   if (IterDepth >= 65 || IterDepth + 1 >= PlyLimit) {
-    LimitCode = 1;
+    LimitCode = lcPlyCap;
   } else if (IterDepth > SelDepth && HashEntries == 0) {
-    LimitCode = 2;  // the last iteration reached no ply beyond its nominal depth
+    LimitCode = lcTreeExhausted;  // the last iteration reached no ply beyond its nominal depth
   } else if (tc.Kind == tkDefault || tc.Kind == tkClock) {
     if (RootMoveCount == 1) {
-      LimitCode = 3;
+      LimitCode = lcOnlyMove;
     } else if (IterDepth >= 1 && std::abs(int32_t{RootScore[RootOrder[0]]}) >= MateThreshold) {
-      LimitCode = 5;
-    } else if (MateMode != 0) {
-      LimitCode = 5;
+      LimitCode = lcMateFound;
+    } else if (MateMode != mmNone) {
+      LimitCode = lcMateFound;
     } else if (SearchTime + ForecastIteration() > 2 * TargetTime) {
-      LimitCode = 4;
+      LimitCode = lcLimit;
     }
   } else if (tc.Kind == tkDepth && tc.Depth <= IterDepth) {
-    LimitCode = 4;
+    LimitCode = lcLimit;
   }
 }
 
@@ -233,7 +233,7 @@ void PollClockNow() {
   LastPoll = static_cast<int32_t>(ClockNow);
 }
 
-void AppendLine(uint8_t bound) {
+void AppendLine(TScoreBound bound) {
   int32_t need = LineCount + 1;
   if (GrowCapacity(static_cast<int32_t>(Lines.size()), need)) Lines.resize(need);
   TSearchLine& line = Lines[LineCount];
@@ -254,8 +254,8 @@ void AppendLine(uint8_t bound) {
     for (int32_t j = 1; j < moves; ++j) line.Moves[j] = PV[2][j - 1];
   }
   if (line.Score >= MateThreshold) {
-    PlyLimit = (32766 - line.Score) * 2 - 1;  // look only for shorter mates now
-    MateMode = 1;
+    PlyLimit = (MateDistance(line.Score) - 1) * 2 - 1;  // look only for shorter mates now
+    MateMode = mmShorterMate;
   }
   RootLine[MovePos[1]] = LineCount;
   ++LineCount;
@@ -277,12 +277,14 @@ void ResetLine(TSearchLine& line) {
 }
 
 void ReportAll() {
-  static constexpr uint8_t Kinds[] = {5, 6, 7, 0, 1, 2, 3, 4, 8, 9};
-  for (uint8_t kind : Kinds) Report(kind);
+  static constexpr TReportKind Kinds[] = {rkDepth,     rkPeriodic,  rkSelDepth, rkCurrMove,
+                                           rkRootMoves, rkMoveScore, rkReply,    rkReplyCount,
+                                           rkWindow,    rkStats};
+  for (const TReportKind kind : Kinds) Report(kind);
 }
 
 void ReportWindow() {
   SearchStatus.WindowLow = Alpha[1];
   SearchStatus.WindowHigh = Beta[1];
-  Report(8);
+  Report(rkWindow);
 }

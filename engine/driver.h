@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/position.h"
+#include "engine/search.h"
 #include "engine/timecontrol.h"
 
 constexpr int32_t MaxRootMoves = 512;
@@ -20,22 +21,26 @@ struct TRootInfo {
   uint8_t ScoreKind;
 };
 
+// The search's progress record, which the reports read. The fields marked "silent" are
+// written for the report kinds that print nothing (rkMoveScore, rkReply, rkReplyCount,
+// rkWindow, ...) and read by no report today: they are the progress a front end with
+// more to show would take, and nothing of the search depends on them.
 struct TSearchStatus {
   uint8_t Depth;
   uint8_t SelDepth;
-  int16_t MoveScore;
-  uint8_t MoveBound;
-  int16_t WindowLow, WindowHigh;
-  uint16_t RootMoveNo;
-  uint16_t ReplyNo;
-  uint16_t RootMoveCount;
-  uint16_t ReplyCount;
+  int16_t MoveScore;               // silent
+  uint8_t MoveBound;               // silent
+  int16_t WindowLow, WindowHigh;   // silent
+  uint16_t RootMoveNo;             // silent
+  uint16_t ReplyNo;                // silent
+  uint16_t RootMoveCount;          // silent
+  uint16_t ReplyCount;             // silent
   uint8_t RootMove[32];
-  uint8_t ReplyMove[32];
-  int32_t HashUsed, HashSize;
+  uint8_t ReplyMove[32];           // silent
+  int32_t HashUsed, HashSize;      // silent: the statistics read the table itself
   int32_t SearchTime;
   int64_t Nodes;
-  int64_t NodesSinceStats;
+  int64_t NodesSinceStats;         // silent
   int64_t NodesPerSecond;
 };
 
@@ -74,8 +79,20 @@ extern int32_t LineCount;
 
 extern int32_t SearchPly;
 extern int32_t SearchStart;
-extern uint8_t LimitCode;
-extern uint8_t MateMode;
+// The verdict of the limit tests: go on, the depth or ply cap, the tree exhausted (the last
+// iteration went no deeper than its depth), only one root move, a time, node or depth
+// limit, a mate found.
+enum TLimitCode : uint8_t {
+  lcGoOn = 0, lcPlyCap = 1, lcTreeExhausted = 2, lcOnlyMove = 3, lcLimit = 4, lcMateFound = 5
+};
+// What the root looks for once a root move's score is a mate: nothing more, a shorter
+// mate for the engine, or a longer defence against one.
+enum TMateMode : uint8_t { mmNone = 0, mmShorterMate = 1, mmLongerDefence = 2 };
+// When IterationCheck runs: before an iteration, or after a root move's search.
+enum TIterationCheck : uint8_t { icBeforeIteration = 0, icAfterRootMove = 1 };
+
+extern TLimitCode LimitCode;
+extern TMateMode MateMode;
 extern int32_t PlyLimit;
 extern int32_t DefaultPlyLimit;
 extern int32_t MultiPVCount;
@@ -88,7 +105,8 @@ extern int32_t LastPoll;
 // extras is set). Sets RootMoveCount.
 void PrepareRootMoves(bool extras);
 void RunSearch();
-void IterationCheck(int32_t mode);
+// Sets LimitCode.
+void IterationCheck(TIterationCheck when);
 int64_t ForecastIteration();
 // Whether the hard limit of nodes or time has passed.
 bool HardLimitPassed();
@@ -107,7 +125,7 @@ inline void PollClock() {
   }
   PollClockNow();
 }
-void AppendLine(uint8_t bound);
+void AppendLine(TScoreBound bound);
 void ResetStatus();
 void ResetLine(TSearchLine& line);
 void ReportAll();

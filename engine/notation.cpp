@@ -34,11 +34,9 @@ std::string ScoreToText(int16_t score, uint8_t bound) {
   if (score == ScoreNone || a == ScoreInfinite) return text;
   if (a < MateThreshold)
     text = "cp " + std::to_string(score);
-  else if (score < 0)
-    text = "mate -" + std::to_string(ScoreInfinite + score);
   else
-    text = "mate " + std::to_string(ScoreInfinite - score);
-  if (bound == 1) text += " lowerbound";
-  if (bound == 2) text += " upperbound";
+    text = (score < 0 ? "mate -" : "mate ") + std::to_string(MateDistance(score));
+  if (bound == sbLower) text += " lowerbound";
+  if (bound == sbUpper) text += " upperbound";
   return text;
 }

@@ -190,7 +190,7 @@ void ReportRefutation() {
 }
 
 void PeriodicStats() {
-  Report(6);
+  Report(rkPeriodic);
   int64_t time = SearchStatus.SearchTime;
   SearchStatus.NodesPerSecond = time > 0 ? RoundDiv64(SearchStatus.Nodes * 1000, time) : 0;
   ReportStats();

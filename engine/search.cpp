@@ -106,21 +106,21 @@ void EnterNode(TNode& node) {
   if (p == 2) {
     ReportWindow();
     SearchStatus.ReplyCount = MoveCount[2];
-    Report(4);
+    Report(rkReplyCount);
   }
   KeyHistory[p] = {CurPos.HashLo, CurPos.HashHi};
 }
 
 void ExitNode(const TNode& node) {
   const int32_t p = node.ply;
-  if (StopCode == 0) {
+  if (StopCode == scRunning) {
     if (p == 1) {
       MovePos[1] = -1;
       MoveIndex[1] = -1;
       SearchStatus.RootMoveNo = 65535;
       CopyMoveRecord(SearchStatus.RootMove, nullptr);
       Report(rkCurrMove);
-      Report(10);
+      Report(rkRootScores);
     } else if (p == 2) {
       SearchStatus.ReplyNo = 65535;
       CopyMoveRecord(SearchStatus.ReplyMove, nullptr);
@@ -200,23 +200,23 @@ bool ReportMove(const TNode& node) {
     SearchStatus.MoveScore = RootScore[r];
     SearchStatus.MoveBound = RootInfo[r].ScoreBound;
     Report(rkCurrMove);
-    Report(2);
+    Report(rkMoveScore);
     // A mate against the engine is known: searching the move again changes nothing.
     const uint8_t kind = RootInfo[r].ScoreKind;
-    if (RootScore[r] < -MateThreshold && RootScore[r] != ScoreNone && MateMode != 2 &&
+    if (RootScore[r] < -MateThreshold && RootScore[r] != ScoreNone && MateMode != mmLongerDefence &&
         kind != skFutility && kind != skCutoff) {
       return false;
     }
-    Report(10);
+    Report(rkRootScores);
   } else if (p == 2) {
     SearchStatus.ReplyNo = static_cast<uint16_t>(MoveIndex[2]);
     CopyMoveRecord(SearchStatus.ReplyMove, node.move);
     if (MoveIndex[2] >= 1) {
       SearchStatus.MoveScore = Wrap16(-Alpha[2]);
-      SearchStatus.MoveBound = 2;
-      Report(2);
+      SearchStatus.MoveBound = sbUpper;
+      Report(rkMoveScore);
     }
-    if (MoveIndex[2] >= 0) Report(3);
+    if (MoveIndex[2] >= 0) Report(rkReply);
   }
   return true;
 }
@@ -245,8 +245,8 @@ TChildStep RealChild(TNode& node, TUndo& undo) {
   const int32_t p = node.ply;
   if (node.move->Score < QThreshold[p]) return csSkipped;
   if (LimitReached()) {
-    LimitCode = 4;
-    StopCode = 3;
+    LimitCode = lcLimit;
+    StopCode = scLimit;
     return csLeave;
   }
   ++Nodes;
@@ -286,7 +286,7 @@ TChildStep RealChild(TNode& node, TUndo& undo) {
     // The move left the mover's king capturable. A quiescence node near the root
     // drops it; elsewhere it is refuted by the king capture.
     if (p <= 2 && QThreshold[p] != 0) return csDropped;
-    SetChildScore(Wrap16(ScoreInfinite - p / 2), skMate, p - 1);
+    SetChildScore(Wrap16(MateScoreAt(p)), skMate, p - 1);
     return csRefuted;
   }
   if (!complete) {  // no room for its moves: the child is scored as a leaf
@@ -294,7 +294,7 @@ TChildStep RealChild(TNode& node, TUndo& undo) {
     return csSettled;
   }
   if (NumMoves == 0) {
-    const int16_t mated = Wrap16(-ScoreInfinite + (p + 1) / 2);
+    const int16_t mated = Wrap16(MatedScoreAt(p + 1));
     if (SideScore == 0) {
       SetChildScore(mated, skNoMaterial, p);
     } else if (KingAttacked[CurPos.SideToMove] != 0) {
@@ -395,7 +395,7 @@ bool MateWindowInForce() { return TimeControl[TCSide].Kind == tkMate && IterDept
 void SetRootWindow() {
   const int32_t r = MovePos[1];
   const int32_t k = MultiPVCount;
-  MateMode = 0;
+  MateMode = mmNone;
   PlyLimit = DefaultPlyLimit;
   if (MateWindowInForce()) {
     SetWindow(1, MateThreshold, ScoreInfinite);
@@ -411,12 +411,12 @@ void SetRootWindow() {
   if (kind == skSearched || kind == skFutility || kind == skCutoff) {
     SetWindow(1, -ScoreInfinite, ScoreInfinite);
   } else if (s <= -MateThreshold) {
-    PlyLimit = (s + 32766) * 2 - 3;  // look for a longer defence
-    MateMode = 2;
+    PlyLimit = (MateDistance(s) - 1) * 2 - 3;  // look for a longer defence
+    MateMode = mmLongerDefence;
     SetWindow(1, s + 1, ScoreInfinite);
   } else if (s >= MateThreshold) {
-    PlyLimit = (32766 - s) * 2 - 3;  // look for a shorter mate
-    MateMode = 1;
+    PlyLimit = (MateDistance(s) - 1) * 2 - 3;  // look for a shorter mate
+    MateMode = mmShorterMate;
     SetWindow(1, s + 1, ScoreInfinite);
   } else if (Alpha[1] == -ScoreInfinite) {
     // The move before was a MultiPV line and left the full window behind: a window just
@@ -446,7 +446,7 @@ bool SearchChild(TNode& node) {
   } else {
     SetWindow(p + 1, -Alpha[p] - 1, -Alpha[p]);
     SearchNode();
-    if (StopCode != 0) return false;
+    if (StopCode != scRunning) return false;
     const int32_t v = Wrap16(-Alpha[p + 1]);
     if (v > Alpha[p] && v < Beta[p]) {
       GenerateForSearch();  // the zero-window search overwrote the child's generator outputs
@@ -454,7 +454,7 @@ bool SearchChild(TNode& node) {
       SearchNode();
     }
   }
-  if (StopCode != 0) return false;
+  if (StopCode != scRunning) return false;
   if (Alpha[p + 1] == ScoreNone) node.searched = false;
   return true;
 }
@@ -516,7 +516,7 @@ void PlaceRootMove(int32_t r, int16_t v) {
   RootOrder[j] = r;
 }
 
-void RecordRootScore(int32_t r, int16_t v, uint8_t bound) {
+void RecordRootScore(int32_t r, int16_t v, TScoreBound bound) {
   const uint8_t kind = ResultKind[2];
   TRootInfo& info = RootInfo[r];
   if (RootScore[r] != v || info.ScoreDepth != IterDepth || info.ScoreKind != kind) {
@@ -524,7 +524,7 @@ void RecordRootScore(int32_t r, int16_t v, uint8_t bound) {
     info.ScoreBound = bound;
     info.ScoreDepth = IterDepth;
     info.ScoreKind = kind;
-    Report(10);
+    Report(rkRootScores);
   }
 }
 
@@ -537,37 +537,38 @@ bool RootAfterChild(const TNode& node) {
   bool research = false;
   for (;;) {
     const int16_t v = Wrap16(-Alpha[2]);
-    const uint8_t bound = research ? 0 : v <= Alpha[1] ? 2 : v >= Beta[1] ? 1 : 0;
+    const TScoreBound bound =
+        research ? sbExact : v <= Alpha[1] ? sbUpper : v >= Beta[1] ? sbLower : sbExact;
     if (MoveIndex[1] > 0) ReportRefutation();
     RecordRootScore(r, v, bound);
     // A move that does not mate gets no line in a mate search, wherever it stands.
     if (MateWindowInForce() && v <= MateThreshold) return true;
     if (!research && MoveIndex[1] >= k &&
         (v <= RootScore[RootOrder[k - 1]] ||
-         (MateMode != 0 && std::abs(int32_t{Alpha[2]}) <= MateThreshold))) {
+         (MateMode != mmNone && std::abs(int32_t{Alpha[2]}) <= MateThreshold))) {
       return true;  // no line for a move that does not beat the k-th best
     }
     // Placed first, so that the line is numbered by its rank and the best line's move
     // heads the root order, which names the "bestmove".
     PlaceRootMove(r, v);
     AppendLine(bound);
-    IterationCheck(1);
-    if (LimitCode != 0) {
-      StopCode = 3;
+    IterationCheck(icAfterRootMove);
+    if (LimitCode != lcGoOn) {
+      StopCode = scLimit;
       return false;
     }
-    if (node.searched && bound != 0) {
+    if (node.searched && bound != sbExact) {
       if (mateSearch) break;
       GenerateForSearch();
       MoveCount[2] = static_cast<uint16_t>(NumMoves);
-      if (bound == 1) {
+      if (bound == sbLower) {
         SetWindow(1, v, ScoreInfinite);
       } else {
         SetWindow(1, -ScoreInfinite, v - 1);
       }
       SetWindow(2, -Beta[1], -Alpha[1]);
       SearchNode();
-      if (StopCode != 0) return false;
+      if (StopCode != scRunning) return false;
       research = true;
       continue;
     }
@@ -672,7 +673,7 @@ void ScoreWithoutLegalMove(const TNode& node) {
   const int32_t p = node.ply;
   LineEnd[p] = static_cast<uint8_t>(p - 1);
   if (node.inCheck) {
-    Alpha[p] = Wrap16(-ScoreInfinite + p / 2);
+    Alpha[p] = Wrap16(MatedScoreAt(p));
     ResultKind[p] = skMate;
   } else if (QThreshold[p] > 0) {
     StandPat(p);
@@ -697,7 +698,7 @@ void SearchNode() {
   const int32_t p = node.ply;
   FindStoredMove(node);
   PollClock();
-  if (StopCode == 0) {
+  if (StopCode == scRunning) {
     // The node's list stays reserved above MoveTop for its whole loop: the poll may
     // print the current line, and the children generate their moves there.
     for (;; ++MoveIndex[p]) {
@@ -706,7 +707,7 @@ void SearchNode() {
       if (!SearchMove(node) || node.cutoff) break;
     }
     // The root keeps its results in the root tables.
-    if (StopCode == 0 && p >= 2) {
+    if (StopCode == scRunning && p >= 2) {
       // Neither of the first two results is the node's search result: nothing goes
       // into the table.
       if (!node.cutoff && !node.legalTried) {

@@ -9,6 +9,19 @@ constexpr int16_t MateThreshold = 32734;
 constexpr int32_t MaxPly = 66;    // plies 0..65
 constexpr int32_t AspirationMargin = 32;
 
+// Mate scores count from the root: the side that mates at ply p scores MateScoreAt(p),
+// the side mated there MatedScoreAt(p), so that a nearer mate is worth more. A score
+// beyond MateThreshold either way is a mate, MateDistance(score) moves away ("mate N").
+constexpr int32_t MateScoreAt(int32_t ply) { return ScoreInfinite - ply / 2; }
+constexpr int32_t MatedScoreAt(int32_t ply) { return -ScoreInfinite + ply / 2; }
+constexpr int32_t MateDistance(int32_t score) {
+  return score < 0 ? ScoreInfinite + score : ScoreInfinite - score;
+}
+
+// How a score stands to the true one: exact, a lower bound (the search failed high) or an
+// upper bound (it failed low).
+enum TScoreBound : uint8_t { sbExact = 0, sbLower = 1, sbUpper = 2 };
+
 enum TScoreKind : uint8_t {
   skSearched = 0, skFutility = 2, skCutoff = 3, skIterPlyLimit = 4, skNullNoMoves = 5,
   skStandPat = 6, skSelective = 7, skGameRepetition = 8, skLineRepetition = 9,

@@ -18,7 +18,7 @@ int64_t HardLimit;
 uint32_t ClockBase, ClockLast, ClockNow, MoveStart;
 uint32_t MoveElapsed[2];
 uint32_t LastShown[2];
-uint8_t ClockRunning;
+TClockState ClockRunning;
 int32_t MovesToGoCap;
 int32_t MaxGamePly;
 
@@ -138,9 +138,9 @@ void SampleClockAt(uint32_t tick) {
   ClockNow = t;
 }
 
-void SetClockRunning(uint8_t state) {
+void SetClockRunning(TClockState state) {
   int32_t s = GamePos.SideToMove;
-  if (ClockRunning == 0 && state != 0) {
+  if (ClockRunning == ckStopped && state != ckStopped) {
     SampleClock();
     MoveStart = ClockNow;
     MoveElapsed[s] = 0;
@@ -151,11 +151,11 @@ void SetClockRunning(uint8_t state) {
 
 void ClockPoll() {
   SampleClock();
-  if (ClockRunning == 0) return;
+  if (ClockRunning == ckStopped) return;
   int32_t s = GamePos.SideToMove;
   MoveElapsed[s] = ClockNow - MoveStart;
   if (MoveElapsed[s] / 1000 != LastShown[s] / 1000) {
-    if (GoMode != 0) PeriodicStats();
+    if (GoMode != gmIdle) PeriodicStats();
     LastShown[s] = MoveElapsed[s];
   }
 }

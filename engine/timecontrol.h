@@ -30,7 +30,9 @@ extern int64_t HardLimit;
 extern uint32_t ClockBase, ClockLast, ClockNow, MoveStart;
 extern uint32_t MoveElapsed[2];
 extern uint32_t LastShown[2];
-extern uint8_t ClockRunning;
+// Whether the per-move clock runs.
+enum TClockState : uint8_t { ckStopped = 0, ckRunning = 3 };
+extern TClockState ClockRunning;
 extern int32_t MovesToGoCap;
 extern int32_t MaxGamePly;
 
@@ -48,7 +50,7 @@ void StartClock();
 void SampleClock();
 // SampleClock with the tick count given (tests drive the clock with it).
 void SampleClockAt(uint32_t tick);
-// Starts (state != 0) or stops the per-move clock.
-void SetClockRunning(uint8_t state);
+// Starts or stops the per-move clock.
+void SetClockRunning(TClockState state);
 // The search's periodic poll: keeps the per-move clock, statistics each whole second.
 void ClockPoll();

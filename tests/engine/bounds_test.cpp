@@ -125,7 +125,7 @@ TEST(TableBounds, ALineWithoutATableKeepsItsFirstFiftySixMoves) {
   LineEnd[2] = MaxPly - 1;
   std::string output;
   CapturedOutput = &output;
-  AppendLine(0);
+  AppendLine(sbExact);
   CapturedOutput = nullptr;
   ASSERT_EQ(LineCount, 2);
   EXPECT_EQ(Lines[1].Length, MaxLineMoves);

@@ -20,7 +20,7 @@ class DriverState : public ::testing::Test {
     RootMoveCount = 20;
     RootOrder[0] = 0;
     RootScore[0] = 15;
-    MateMode = 0;
+    MateMode = mmNone;
     PlyLimit = DefaultPlyLimit = 65;
     IterDepth = 3;
     SelDepth = 9;
@@ -50,38 +50,40 @@ TEST_F(DriverState, ClockControlStartsAnIterationOnlyWithinTwiceTheTarget) {
   LastIterTime = 200;
   PrevIterTime = 50;
   TargetTime = 700;  // 400 + 1000 = 1400 = 2 x 700
-  IterationCheck(0);
-  EXPECT_EQ(LimitCode, 0);
+  IterationCheck(icBeforeIteration);
+  EXPECT_EQ(LimitCode, lcGoOn);
   TargetTime = 699;
-  IterationCheck(0);
-  EXPECT_EQ(LimitCode, 4);
+  IterationCheck(icBeforeIteration);
+  EXPECT_EQ(LimitCode, lcLimit);
 }
 
 TEST_F(DriverState, IterationCheckBeforeAnIteration) {
   struct Case {
     const char* what;
     TTimeKind kind;
-    int iterDepth, selDepth, plyLimit, rootMoves, rootScore, mateMode, depth;
+    int iterDepth, selDepth, plyLimit, rootMoves, rootScore;
+    TMateMode mateMode;
+    int depth;
     uint32_t hashEntries;
-    int expected;
+    TLimitCode expected;
   };
   const Case cases[] = {
-      {"plain default control goes on", tkDefault, 3, 9, 65, 20, 15, 0, 0, 0, 0},
-      {"ply cap of 65 iterations", tkInfinite, 65, 70, 65, 20, 15, 0, 0, 0, 1},
-      {"next iteration would meet the ply limit", tkInfinite, 64, 70, 65, 20, 15, 0, 0, 0, 1},
-      {"mate 2: no fourth iteration", tkMate, 3, 9, 4, 20, 15, 0, 0, 0, 1},
-      {"mate 2: third iteration runs", tkMate, 2, 9, 4, 20, 15, 0, 0, 0, 0},
-      {"tree exhausted without table", tkInfinite, 5, 4, 65, 20, 15, 0, 0, 0, 2},
-      {"a table keeps the search going", tkInfinite, 5, 4, 65, 20, 15, 0, 0, 1024, 0},
-      {"only one root move under the default control", tkDefault, 0, 0, 65, 1, 15, 0, 0, 1024, 3},
-      {"only one root move under a depth control", tkDepth, 0, 0, 65, 1, 15, 0, 6, 1024, 0},
-      {"mate found under the clock", tkClock, 3, 9, 65, 20, 32765, 0, 0, 0, 5},
-      {"mated under the default control", tkDefault, 3, 9, 65, 20, -32760, 0, 0, 0, 5},
-      {"mate mode under the default control", tkDefault, 3, 9, 65, 20, 15, 1, 0, 0, 5},
-      {"mate found under infinite goes on", tkInfinite, 3, 9, 65, 20, 32765, 0, 0, 0, 0},
-      {"depth 3 reached", tkDepth, 3, 9, 65, 20, 15, 0, 3, 0, 4},
-      {"depth 3: third iteration runs", tkDepth, 2, 9, 65, 20, 15, 0, 3, 0, 0},
-      {"depth 0 stops at once", tkDepth, 0, 0, 65, 20, 15, 0, 0, 0, 4},
+      {"plain default control goes on", tkDefault, 3, 9, 65, 20, 15, mmNone, 0, 0, lcGoOn},
+      {"ply cap of 65 iterations", tkInfinite, 65, 70, 65, 20, 15, mmNone, 0, 0, lcPlyCap},
+      {"next iteration would meet the ply limit", tkInfinite, 64, 70, 65, 20, 15, mmNone, 0, 0, lcPlyCap},
+      {"mate 2: no fourth iteration", tkMate, 3, 9, 4, 20, 15, mmNone, 0, 0, lcPlyCap},
+      {"mate 2: third iteration runs", tkMate, 2, 9, 4, 20, 15, mmNone, 0, 0, lcGoOn},
+      {"tree exhausted without table", tkInfinite, 5, 4, 65, 20, 15, mmNone, 0, 0, lcTreeExhausted},
+      {"a table keeps the search going", tkInfinite, 5, 4, 65, 20, 15, mmNone, 0, 1024, lcGoOn},
+      {"only one root move under the default control", tkDefault, 0, 0, 65, 1, 15, mmNone, 0, 1024, lcOnlyMove},
+      {"only one root move under a depth control", tkDepth, 0, 0, 65, 1, 15, mmNone, 6, 1024, lcGoOn},
+      {"mate found under the clock", tkClock, 3, 9, 65, 20, 32765, mmNone, 0, 0, lcMateFound},
+      {"mated under the default control", tkDefault, 3, 9, 65, 20, -32760, mmNone, 0, 0, lcMateFound},
+      {"mate mode under the default control", tkDefault, 3, 9, 65, 20, 15, mmShorterMate, 0, 0, lcMateFound},
+      {"mate found under infinite goes on", tkInfinite, 3, 9, 65, 20, 32765, mmNone, 0, 0, lcGoOn},
+      {"depth 3 reached", tkDepth, 3, 9, 65, 20, 15, mmNone, 3, 0, lcLimit},
+      {"depth 3: third iteration runs", tkDepth, 2, 9, 65, 20, 15, mmNone, 3, 0, lcGoOn},
+      {"depth 0 stops at once", tkDepth, 0, 0, 65, 20, 15, mmNone, 0, 0, lcLimit},
   };
   for (const Case& c : cases) {
     Kind(c.kind);
@@ -90,10 +92,10 @@ TEST_F(DriverState, IterationCheckBeforeAnIteration) {
     PlyLimit = c.plyLimit;
     RootMoveCount = c.rootMoves;
     RootScore[0] = static_cast<int16_t>(c.rootScore);
-    MateMode = static_cast<uint8_t>(c.mateMode);
+    MateMode = c.mateMode;
     TimeControl[0].Depth = static_cast<uint8_t>(c.depth);
     HashEntries = c.hashEntries;
-    IterationCheck(0);
+    IterationCheck(icBeforeIteration);
     EXPECT_EQ(LimitCode, c.expected) << c.what;
   }
 }
@@ -101,15 +103,15 @@ TEST_F(DriverState, IterationCheckBeforeAnIteration) {
 TEST_F(DriverState, IterationCheckAfterARootMoveWatchesThePlyLimit) {
   IterDepth = 3;
   PlyLimit = 3;
-  IterationCheck(1);
-  EXPECT_EQ(LimitCode, 0);
+  IterationCheck(icAfterRootMove);
+  EXPECT_EQ(LimitCode, lcGoOn);
   PlyLimit = 2;  // a mate in two was found: no iteration beyond ply 2
-  IterationCheck(1);
-  EXPECT_EQ(LimitCode, 4);
+  IterationCheck(icAfterRootMove);
+  EXPECT_EQ(LimitCode, lcLimit);
   PlyLimit = -1;  // a mate in one
   IterDepth = 1;
-  IterationCheck(1);
-  EXPECT_EQ(LimitCode, 4);
+  IterationCheck(icAfterRootMove);
+  EXPECT_EQ(LimitCode, lcLimit);
 }
 
 TEST_F(DriverState, HardLimitCountsFromTheSecondIteration) {

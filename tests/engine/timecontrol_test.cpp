@@ -138,12 +138,12 @@ TEST_F(GoLimits, ClockDropsGapsLongerThanTwoSeconds) {
 }
 
 TEST_F(GoLimits, PerMoveClockStartsOnlyFromStopped) {
-  ClockRunning = 0;
-  SetClockRunning(3);
+  ClockRunning = ckStopped;
+  SetClockRunning(ckRunning);
   uint32_t start = MoveStart;
   EXPECT_EQ(MoveElapsed[0], 0u);
-  SetClockRunning(3);  // already running: the start stays
+  SetClockRunning(ckRunning);  // already running: the start stays
   EXPECT_EQ(MoveStart, start);
-  SetClockRunning(0);
-  EXPECT_EQ(ClockRunning, 0);
+  SetClockRunning(ckStopped);
+  EXPECT_EQ(ClockRunning, ckStopped);
 }
