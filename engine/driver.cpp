@@ -5,14 +5,14 @@
 #include <cstring>
 
 #include "engine/bookhook.h"
-#include "engine/eval.h"
+#include "engine/childrules.h"
+#include "engine/evaltables.h"
 #include "engine/flags.h"
 #include "engine/hash.h"
 #include "engine/movegen.h"
 #include "engine/options.h"
-#include "engine/quiesce.h"
-#include "engine/rules.h"
 #include "engine/report.h"
+#include "engine/rules.h"
 #include "engine/search.h"
 #include "engine/timecontrol.h"
 #include "support/mathutil.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "engine/boardbits.h"
-#include "engine/eval.h"
+#include "engine/evaltables.h"
 #include "engine/opponentpass.h"
 
 uint8_t MaxMoveScore;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "engine/eval.h"
+#include "engine/evaltables.h"
 #include "engine/movegen.h"
 
 namespace {

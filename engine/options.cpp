@@ -1,7 +1,7 @@
 #include "engine/options.h"
 
 #include "engine/bookhook.h"
-#include "engine/eval.h"
+#include "engine/evaltables.h"
 #include "engine/hash.h"
 #include "engine/report.h"
 #include "support/strings.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/attacks.h"
+#include "engine/childrules.h"
 #include "engine/driver.h"
 #include "engine/flags.h"
 #include "engine/hash.h"
@@ -12,7 +13,6 @@
 #include "engine/movegen.h"
 #include "engine/nodecheck.h"
 #include "engine/options.h"
-#include "engine/quiesce.h"
 #include "engine/report.h"
 #include "engine/rules.h"
 #include "engine/timecontrol.h"

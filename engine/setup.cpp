@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "engine/boardbits.h"
+#include "engine/childrules.h"
 #include "engine/driver.h"
-#include "engine/eval.h"
+#include "engine/evaltables.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
 #include "engine/position.h"
-#include "engine/quiesce.h"
 #include "engine/timecontrol.h"
 #include "support/format.h"
 #include "support/strings.h"

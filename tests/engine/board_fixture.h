@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/eval.h"
+#include "engine/evaltables.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
 #include "engine/options.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/driver.h"
-#include "engine/eval.h"
+#include "engine/evaltables.h"
 #include "engine/hash.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"

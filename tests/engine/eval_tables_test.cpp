@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "board_fixture.h"
-#include "engine/eval.h"
-#include "engine/quiesce.h"
+#include "engine/childrules.h"
+#include "engine/evaltables.h"
 #include "support/mathutil.h"
 
 TEST(EvalTables, MobilityBonusSaturates) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/eval.h"
+#include "engine/evaltables.h"
 #include "engine/movegen.h"
 #include "engine/options.h"
 #include "engine/position.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/eval.h"
+#include "engine/evaltables.h"
 #include "engine/movegen.h"
 #include "engine/notation.h"
 #include "engine/options.h"

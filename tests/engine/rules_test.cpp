@@ -10,7 +10,7 @@
 
 #include "engine/bookhook.h"
 #include "engine/driver.h"
-#include "engine/eval.h"
+#include "engine/evaltables.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
 #include "engine/notation.h"

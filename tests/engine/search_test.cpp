@@ -8,6 +8,7 @@
 
 #include "app/commands.h"
 #include "app/searchjob.h"
+#include "engine/childrules.h"
 #include "engine/driver.h"
 #include "engine/flags.h"
 #include "engine/hash.h"
@@ -15,7 +16,6 @@
 #include "engine/notation.h"
 #include "engine/options.h"
 #include "engine/position.h"
-#include "engine/quiesce.h"
 #include "engine/report.h"
 #include "engine/rules.h"
 #include "engine/search.h"

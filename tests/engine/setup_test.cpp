@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "board_fixture.h"
+#include "engine/childrules.h"
 #include "engine/driver.h"
-#include "engine/quiesce.h"
 #include "engine/timecontrol.h"
 
 namespace {

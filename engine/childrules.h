@@ -1,5 +1,6 @@
-// Leaf rules of the search: quiescence threshold, futility, selective cut and the draws
-// it recognises, with the drawn-material signatures.
+// The rules the search applies to the child of a node before searching it: the quiescence
+// threshold, futility, the selective cut and the draws it recognises, with the
+// drawn-material signatures.
 #pragma once
 
 #include <algorithm>

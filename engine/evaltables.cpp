@@ -1,4 +1,4 @@
-#include "engine/eval.h"
+#include "engine/evaltables.h"
 
 #include <cmath>
 #include <cstring>

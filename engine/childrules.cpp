@@ -1,4 +1,4 @@
-#include "engine/quiesce.h"
+#include "engine/childrules.h"
 
 #include <algorithm>
 #include <cstdlib>
