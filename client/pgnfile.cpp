@@ -1,7 +1,6 @@
 #include "client/pgnfile.h"
 
 #include <chrono>
-#include <fstream>
 
 #include "book/pgn.h"
 #include "client/movetext.h"
@@ -12,8 +11,11 @@ namespace {
 
 constexpr size_t PgnLineWidth = 79;
 
+// A value with its quotes and backslashes escaped, as PGN writes them.
 std::string Tag(const std::string& name, const std::string& value) {
-  return "[" + name + " \"" + value + "\"]\n";
+  std::string escaped;
+  for (const char c : value) escaped += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
+  return "[" + name + " \"" + escaped + "\"]\n";
 }
 
 std::string TodayText() {
@@ -58,35 +60,55 @@ std::string InHome(const std::string& path) {
 
 }  // namespace
 
-std::string GameAsPgn(const TGame& game, const std::string& white, const std::string& black) {
+std::string GameAsPgn(const TGame& game, const TGameTags& tags) {
   std::string text = Tag("Event", "Casual game") + Tag("Site", "?") + Tag("Date", TodayText()) +
-                     Tag("Round", "-") + Tag("White", white) + Tag("Black", black) +
+                     Tag("Round", "-") + Tag("White", tags.White) + Tag("Black", tags.Black) +
                      Tag("Result", game.Result);
+  if (!tags.TimeControl.empty()) text += Tag("TimeControl", tags.TimeControl);
+  if (!tags.Termination.empty()) text += Tag("Termination", tags.Termination);
   if (!game.StartFen.empty()) text += Tag("SetUp", "1") + Tag("FEN", game.StartFen);
   return text + "\n" + MoveText(game) + "\n";
 }
 
-bool SaveGame(const std::string& path, const std::string& pgn, std::string& error) {
-  std::ofstream out(InHome(path), std::ios::binary | std::ios::trunc);
-  out << pgn;
-  out.close();
-  if (out) return true;
-  error = "cannot write " + path;
+bool AppendGame(const std::string& path, const std::string& pgn, bool& appended, std::string& error) {
+  std::string text;
+  const std::string file = InHome(path);
+  // A file that cannot be read is not written over: it may hold games.
+  const platform::THandle existing = platform::OpenRead(file);
+  if (existing != platform::InvalidHandle) {
+    platform::CloseFile(existing);
+    if (!ReadStringFile(file, text)) {
+      error = "cannot read " + path + " to add the game to it";
+      return false;
+    }
+  }
+  appended = text.find_first_not_of(" \t\r\n") != std::string::npos;
+  if (!appended) text.clear();
+  // The games stand apart by a blank line.
+  while (appended && text.size() >= 2 && text.compare(text.size() - 2, 2, "\n\n") != 0) text += "\n";
+  if (platform::ReplaceFile(file, text + pgn)) return true;
+  error = "cannot write " + path + ": " + platform::ErrorMessage(platform::LastError());
   return false;
 }
 
-bool LoadLastGame(const std::string& path, TGame& game, std::string& error) {
+bool LoadGame(const std::string& path, int32_t number, TGame& game, int32_t& games, std::string& error) {
   std::string text;
   if (!ReadStringFile(InHome(path), text)) {
     error = "cannot read " + path;
     return false;
   }
   const std::vector<TBookGame> records = ReadPgnGames(text);
+  games = int32_t(records.size());
   if (records.empty()) {
     error = path + " holds no game";
     return false;
   }
-  const TBookGame& record = records.back();
+  if (number > games) {
+    error = path + " holds " + std::to_string(games) + (games == 1 ? " game" : " games") + ", no game " +
+            std::to_string(number);
+    return false;
+  }
+  const TBookGame& record = number == 0 ? records.back() : records[size_t(number - 1)];
   TGame loaded;
   if (!record.SetUp) {
     StartGame(loaded);

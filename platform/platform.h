@@ -114,6 +114,10 @@ void SetKeyMode(THandle h, TKeyMode mode);
 // the program to end in good order; InterruptRequested reads it.
 void CatchInterrupt();
 bool InterruptRequested();
+// Gives the file at path the content bytes, so that an interruption leaves either the
+// old content or the new: they are written to a new file beside it, put on the disk, and
+// that file renamed over the old one (whose permissions it takes). A link is followed.
+bool ReplaceFile(const std::string& path, const std::string& bytes);
 // The terminal's size in columns and rows; false when h is no terminal.
 bool TerminalSize(THandle h, int32_t& columns, int32_t& rows);
 // The name the user logged in with; empty when it cannot be found.

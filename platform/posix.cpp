@@ -435,6 +435,23 @@ void SetKeyMode(THandle h, TKeyMode mode) {
   tcsetattr(STDIN_FILENO, TCSANOW, &keys);
 }
 
+bool ReplaceFile(const std::string& path, const std::string& bytes) {
+  char resolved[PATH_MAX];
+  const std::string target = realpath(path.c_str(), resolved) != nullptr ? resolved : path;
+  struct stat old {};
+  const bool existed = stat(target.c_str(), &old) == 0;
+  const std::string fresh = target + ".new-" + std::to_string(getpid());
+  const int fd = open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return Fail();
+  bool ok = WriteAll(fd, bytes);
+  if (ok && existed && fchmod(fd, old.st_mode & 07777) != 0) ok = Fail();
+  if (ok && fsync(fd) != 0) ok = Fail();
+  if (close(fd) != 0 && ok) ok = Fail();
+  if (ok && rename(fresh.c_str(), target.c_str()) != 0) ok = Fail();
+  if (!ok) unlink(fresh.c_str());
+  return ok;
+}
+
 bool TerminalSize(THandle h, int32_t& columns, int32_t& rows) {
   winsize size {};
   if (ioctl(int(h), TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return false;

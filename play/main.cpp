@@ -7,8 +7,12 @@
 #include "play/openings.h"
 #include "play/session.h"
 #include "platform/platform.h"
+#include "support/strings.h"
 
 namespace {
+
+// How long the engine may take to answer "isready" after an option.
+constexpr int32_t ReadyMs = 10000;
 
 const char* const Usage =
     "usage: kpx-play [options]\n"
@@ -83,6 +87,34 @@ bool SetUp(const TArguments& a, TSession& s, std::string& error) {
   return true;
 }
 
+bool Offered(const TEngineClient& engine, const std::string& name) {
+  for (const std::string& offered : engine.Options)
+    if (LowerCase(offered) == LowerCase(name)) return true;
+  return false;
+}
+
+// Sends Name=Value as setoption and waits for "readyok"; what the engine writes before it
+// is its answer, shown when it says something, and for an option it did not offer in
+// any case. False when the engine does not answer "isready".
+bool SetEngineOption(TEngineClient& engine, const std::string& option) {
+  const size_t equals = option.find('=');
+  const std::string name = option.substr(0, equals);
+  SendToEngine(engine, "setoption name " + name + " value " + option.substr(equals + 1));
+  SendToEngine(engine, "isready");
+  std::vector<std::string> answer;
+  std::string line;
+  while (NextEngineEvent(engine, line, ReadyMs) == eeLine && line != "readyok") answer.push_back(line);
+  if (line != "readyok") return false;
+  const bool offered = Offered(engine, name);
+  if (offered && answer.empty()) return true;
+  std::string text = offered ? "--option " + name + ": " + engine.Name + " answered:"
+                             : engine.Name + " offers no option '" + name + "'";
+  if (!offered) text += answer.empty() ? "; it gave no answer to --option " + option : "; it answered:";
+  for (const std::string& said : answer) text += "\n    " + Printable(said, 0);
+  Say(text + "\n");
+  return true;
+}
+
 bool StartPlayingEngine(const TArguments& a, TSession& s, std::string& error) {
   const std::string home = FolderOf(platform::ExecutablePath());
   const std::string path = a.Engine.empty() ? home + "kpx" : a.Engine;
@@ -90,13 +122,12 @@ bool StartPlayingEngine(const TArguments& a, TSession& s, std::string& error) {
   LoadOpeningNames(FolderOf(path) + "ECO/ECONames.txt");
   if (!HasOpeningNames()) LoadOpeningNames(home + "ECO/ECONames.txt");
   if (!StartEngine(s.Engine, path, error)) return false;
-  for (const std::string& option : a.Options) {
-    const size_t equals = option.find('=');
-    SendToEngine(s.Engine, "setoption name " + option.substr(0, equals) + " value " + option.substr(equals + 1));
-  }
-  if (EngineReady(s.Engine)) return true;
-  error = path + " did not answer \"isready\"";
-  return false;
+  for (const std::string& option : a.Options)
+    if (!SetEngineOption(s.Engine, option)) {
+      error = path + " did not answer \"isready\"";
+      return false;
+    }
+  return true;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ constexpr int32_t DrawMarginCp = 25;
 // How much of a typed line an answer shows again.
 constexpr size_t EchoColumns = 40;
 constexpr size_t MessageColumns = 300;
+const char* const LostOnTime = " lost on time";
 
 const char* const HelpText =
     "Moves: e4, Nf3, exd5, O-O, e8=Q (+ and # may be added) or e2e4, e7e8q.\n"
@@ -83,11 +84,19 @@ std::string PlayerName(const TSession& s, int32_t side) {
   return side == s.EngineSide ? s.Engine.Name : s.PlayerName;
 }
 
+// The PGN Termination of a game: how it ended, or that it has not.
+std::string TerminationOf(const TGame& game) {
+  if (!GameOver(game)) return "unterminated";
+  return game.Ending.find(LostOnTime) != std::string::npos ? "time forfeit" : "normal";
+}
+
 bool SaveTo(const TSession& s, const std::string& path) {
-  std::string error;
   const TGame& game = WholeGame(s);
-  if (SaveGame(path, GameAsPgn(game, PlayerName(s, 0), PlayerName(s, 1)), error)) {
-    Say("Game saved to " + Printable(path, MessageColumns) + "\n");
+  const TGameTags tags{PlayerName(s, 0), PlayerName(s, 1), TimeControlTag(s.Level), TerminationOf(game)};
+  std::string error;
+  bool appended = false;
+  if (AppendGame(path, GameAsPgn(game, tags), appended, error)) {
+    Say(std::string(appended ? "Game appended to " : "Game saved to ") + Printable(path, MessageColumns) + "\n");
     return true;
   }
   Say(Printable(error, MessageColumns) + "\n");
@@ -110,7 +119,7 @@ void EngineFailure(TSession& s, const std::string& failure) {
 
 void LoseOnTime(TSession& s, int32_t side) {
   StopClock(s.Clocks, s.Level);
-  EndGame(s.Game, 1 - side, SideName(side) + " lost on time");
+  EndGame(s.Game, 1 - side, SideName(side) + LostOnTime);
   s.Unsaved = true;
 }
 
@@ -270,13 +279,27 @@ void SetBoard(TSession& s, const std::string& fen) {
   NewPosition(s, true);
 }
 
-void Load(TSession& s, const std::string& path) {
+// "load FILE" takes the file's last game, "load FILE N" its game N.
+void Load(TSession& s, const std::string& rest) {
+  if (rest.empty()) return Say("load: give a file name\n");
+  std::string path = rest;
+  int32_t number = 0;
+  const size_t blank = rest.rfind(' ');
+  const std::string last = blank == std::string::npos ? "" : rest.substr(blank + 1);
+  if (!last.empty() && last.size() <= 6 && last.find_first_not_of("0123456789") == std::string::npos) {
+    number = std::stoi(last);
+    path = rest.substr(0, rest.find_last_not_of(' ', blank) + 1);
+    if (number == 0) return Say("load: games are counted from 1\n");
+  }
   std::string error;
-  if (path.empty()) return Say("load: give a file name\n");
   TGame game;
-  if (!LoadLastGame(path, game, error)) return Say(Printable(error, MessageColumns) + "; the game goes on.\n");
+  int32_t games = 0;
+  if (!LoadGame(path, number, game, games, error))
+    return Say(Printable(error, MessageColumns) + "; the game goes on.\n");
   SaveToPgnFile(s);
   s.Game = std::move(game);
+  Say("Game " + std::to_string(number == 0 ? games : number) + " of " + std::to_string(games) + " in " +
+      Printable(path, MessageColumns) + "\n");
   NewPosition(s, true);
 }
 

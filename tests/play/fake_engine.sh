@@ -3,12 +3,14 @@
 # answers "go": "reply" with 1... e5, "exit" at once, "silent" (never a bestmove),
 # 1... e5 after a line of 1... d5 ("stale") and then a fail-high line of e5 ("failhigh"),
 # e5 with the score KPX_FAKE_SCORE ("score"), or e5 only once told to stop ("ponder").
+# It offers no options, and answers "setoption name Loud" with a complaint.
 # Every line it receives is appended to KPX_FAKE_LOG when that is set.
 while read -r line; do
   [ -n "$KPX_FAKE_LOG" ] && echo "$line" >> "$KPX_FAKE_LOG"
   case "$line" in
     uci) echo "id name Fake"; echo "uciok" ;;
     isready) echo "readyok" ;;
+    "setoption name Loud "*) echo "info string no such option: Loud" ;;
     go*)
       case "$KPX_FAKE_MODE" in
         exit) exit 3 ;;

@@ -104,7 +104,15 @@ TEST(PlaySession, RefusedInputSaysWhyAndLeavesTheGameAsItWas) {
       {fen, "N9", "Unknown command 'N9'; type help"},
       {fen, "Qd1", "Qd1: no queen can reach d1"},
       {fen, "e4", "e4: no pawn can reach e4"},
-      {fen, "O-O", "O-O: castling is not possible now"},
+      {fen, "O-O", "O-O: White has no right to castle king-side"},
+      {"4k3/8/8/8/8/8/8/R3KB1R w KQ - 0 1", "O-O", "O-O: the piece on f1 stands between king and rook"},
+      {"4k3/8/8/8/8/8/4r3/R3K2R w KQ - 0 1", "O-O-O", "O-O-O: the king is in check"},
+      {"4k3/8/8/8/8/5r2/8/R3K2R w KQ - 0 1", "O-O", "O-O: the king would pass through check on f1"},
+      {"4k3/8/8/8/8/2r5/8/R3K2R w KQ - 0 1", "O-O-O", "O-O-O: the king would land in check on c1"},
+      {"4k3/8/8/8/8/8/5r2/4K3 w - - 0 1", "Ke2", "Ke2: the king would be in check on e2"},
+      {fen, "Nxd4", "Nxd4 is ambiguous"},
+      {fen, "Nfxd4", "Nfxd4: there is nothing to capture on d4"},
+      {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a8=K", "a8=K: a pawn becomes a queen, rook, bishop or knight, not a king"},
       {fen, "b3b5", "b3b5: the knight on b3 cannot go to b5"},
       {fen, "a5a4", "a5a4: the piece on a5 is not yours"},
       {fen, "c3c4", "c3c4: there is no piece on c3"},
@@ -153,11 +161,12 @@ TEST(PlaySession, UndoTakesBackTheMovePairAndFlipTurnsTheBoard) {
 }
 
 TEST(PlaySession, SmallPieceAndPromotionLettersAreReadAsCapitals) {
-  const std::string fen = "2n1k3/1P6/8/8/8/8/8/1N2K2R w K - 0 1";
+  const std::string fen = "2n1k3/1P6/8/8/8/p7/8/1N2K2R w K - 0 1";
   struct TCase {
     std::string Input, Played;
   } cases[] = {
-      {"nc3", "1. Nc3 "}, {"o-o", "1. O-O "}, {"b8q", "1. b8=Q "}, {"bxc8q", "1. bxc8=Q+ "}, {"bxc8=q", "1. bxc8=Q+ "},
+      {"nc3", "1. Nc3 "}, {"nxa3", "1. Nxa3 "}, {"o-o", "1. O-O "}, {"b8q", "1. b8=Q "}, {"bxc8q", "1. bxc8=Q+ "},
+      {"bxc8=q", "1. bxc8=Q+ "},
   };
   for (const TCase& c : cases) {
     const TRun run = Play({c.Input, "quit"}, {"--fen", fen});
@@ -177,6 +186,8 @@ TEST(PlaySession, GamesEndByTheRulesInWords) {
       {{"--black", "--fen", "r3k3/8/8/8/8/8/5PPP/6K1 b - - 0 1"}, "Ra1", "Checkmate: Black wins  0-1"},
       {{"--fen", "k7/8/8/1Q6/8/8/8/K7 w - - 0 1"}, "Qb6", "Stalemate: the game is drawn  1/2-1/2"},
       {{"--fen", "k7/8/8/8/8/8/1r6/K7 w - - 0 1"}, "Kxb2", "Draw: neither side has the material to mate"},
+      {{"--fen", "k7/8/8/8/8/8/1r6/KN6 w - - 0 1"}, "Kxb2", "Draw: neither side has the material to mate"},
+      {{"--fen", "k7/8/8/8/8/8/1r6/K4b2 w - - 0 1"}, "Kxb2", "Draw: neither side has the material to mate"},
       {{"--fen", "k7/8/8/8/8/8/8/KR6 w - - 99 80"}, "Rb2", "Draw by the fifty-move rule  1/2-1/2"},
       {{"--fen", "k7/8/8/8/8/8/8/KR6 w - - 0 1"}, "resign", "White resigns  0-1"},
   };
@@ -224,6 +235,69 @@ TEST(PlaySession, SavedGamesLoadWithTheSameMovesAndBadFilesAreRefused) {
   EXPECT_NE(fens[0].find(" w "), std::string::npos);
   EXPECT_EQ(fens[0].substr(fens[0].rfind(' ')), " 4");
   for (const std::string& path : {first, second, bad}) std::filesystem::remove(path);
+}
+
+// A file of several games: load takes the last, or the one asked for.
+TEST(PlaySession, LoadTakesTheGameOfAFileAskedFor) {
+  const std::string pgn = TempPath("three.pgn");
+  std::ofstream(pgn) << "[Event \"a\"]\n\n1. d4 *\n\n[Event \"b\"]\n\n1. c4 *\n\n[Event \"c\"]\n\n1. e4 *\n";
+  struct TCase {
+    std::string Command, Shown;
+  } cases[] = {
+      {"load " + pgn, "Game 3 of 3 in "},
+      {"load " + pgn + " 1", "Game 1 of 3 in "},
+      {"load " + pgn + " 2", "Game 2 of 3 in "},
+      {"load " + pgn + " 4", pgn + " holds 3 games, no game 4; the game goes on"},
+  };
+  const char* const played[] = {"1. e4\n", "1. d4\n", "1. c4\n", ""};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const TRun run = Play({cases[i].Command, "moves", "quit"});
+    EXPECT_NE(run.Output.find(cases[i].Shown), std::string::npos) << cases[i].Command << "\n" << run.Output;
+    if (*played[i] != 0) {
+      EXPECT_NE(run.Output.find(std::string("> ") + played[i]), std::string::npos) << run.Output;
+    }
+  }
+  std::filesystem::remove(pgn);
+}
+
+// Saving adds the game to the file: the games there stay, and so do its permissions.
+TEST(PlaySession, SavingAddsToTheFileAndLosesNoGame) {
+  const std::string pgn = TempPath("added.pgn");
+  std::ofstream(pgn) << "[Event \"old\"]\n\n1. d4 d5 *\n";
+  std::filesystem::permissions(pgn, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const TRun run = Play({"e4", "save " + pgn, "new", "c4", "quit"}, {"--pgn", pgn});
+  EXPECT_NE(run.Output.find("Game appended to " + pgn), std::string::npos) << run.Output;
+  const std::string text = FileText(pgn);
+  EXPECT_EQ(Count(text, "[Event "), 4) << text;
+  EXPECT_LT(text.find("1. d4 d5 *"), text.find("1. e4 ")) << text;
+  EXPECT_LT(text.rfind("1. e4 "), text.find("1. c4 ")) << text;
+  EXPECT_EQ(std::filesystem::status(pgn).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(pgn).parent_path()))
+    EXPECT_EQ(entry.path().string().find(pgn + ".new"), std::string::npos) << entry.path();
+  const std::string fresh = TempPath("fresh.pgn");
+  const TRun first = Play({"e4", "save " + fresh, "quit"});
+  EXPECT_NE(first.Output.find("Game saved to " + fresh), std::string::npos) << first.Output;
+  std::filesystem::remove(pgn);
+  std::filesystem::remove(fresh);
+}
+
+TEST(PlaySession, TheTagsNameThePlayersTheLevelAndHowTheGameEnded) {
+  const std::string pgn = TempPath("tags.pgn");
+  Play({"e4", "resign", "quit"}, {"--pgn", pgn, "--name", "Ann \"A\" Lee", "--level", "1+2"});
+  Play({"e5", "quit"}, {"--pgn", pgn, "--name", "Bo", "--black"});
+  const std::string text = FileText(pgn);
+  for (const char* tag : {"[White \"Ann \\\"A\\\" Lee\"]\n[Black \"KPX\"]", "[TimeControl \"60+2\"]\n[Termination \"normal\"]",
+                          "[Black \"Bo\"]", "[TimeControl \"-\"]\n[Termination \"unterminated\"]"})
+    EXPECT_NE(text.find(tag), std::string::npos) << tag << "\n" << text;
+  std::filesystem::remove(pgn);
+  const std::string flag = TempPath("flag.pgn");
+  EngineProcess waiting(Player, {"--ascii", "--level", "0.05+0", "--pgn", flag});
+  EXPECT_TRUE(AwaitOutput(waiting, "White lost on time  0-1"));
+  waiting.CloseInput();
+  EXPECT_EQ(waiting.WaitExit(20000), 0);
+  EXPECT_NE(FileText(flag).find("[Termination \"time forfeit\"]"), std::string::npos) << FileText(flag);
+  std::filesystem::remove(flag);
 }
 
 TEST(PlaySession, AFileNameFromTheHomeFolderIsFoundThere) {
@@ -355,11 +429,15 @@ TEST(PlaySession, MovesHelpAndVersionShowWhatTheySay) {
 
 TEST(PlaySession, LongAndControlCharactersAreNotWrittenBackRaw) {
   const std::string longLine(10000, 'x');
-  const TRun run = Play({longLine, "x\x01y", "setboard 4k3/8/8/8/8/8/8/4K2\x02 w - - 0 1", "quit"});
+  const std::string pgn = TempPath("control.pgn");
+  std::ofstream(pgn) << "1. e4 e5 2. Nf3\x07 *\n";
+  const TRun run = Play({longLine, "x\x01y", "setboard 4k3/8/8/8/8/8/8/4K2\x02 w - - 0 1", "load " + pgn, "quit"});
+  std::filesystem::remove(pgn);
+  EXPECT_NE(run.Output.find("illegal move 'Nf3^G'"), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find("Unknown command '" + std::string(40, 'x') + "...'"), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find("Unknown command 'x^Ay'"), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find("Bad FEN: '^B' is no piece"), std::string::npos) << run.Output;
-  EXPECT_EQ(run.Output.find_first_of("\x01\x02"), std::string::npos);
+  EXPECT_EQ(run.Output.find_first_of("\x01\x02\x07"), std::string::npos);
   EXPECT_EQ(run.Output.find(std::string(41, 'x')), std::string::npos);
 }
 
@@ -452,13 +530,25 @@ TEST_F(FakeEngine, EndOfInputQuitsCleanlyAndTellsTheEngine) {
   EXPECT_EQ(log.substr(log.size() - 5), "quit\n") << log;
 }
 
+// An option the engine did not offer: its answer is shown, or that it gave none.
+TEST_F(FakeEngine, AnOptionTheEngineDoesNotKnowShowsItsAnswer) {
+  setenv("KPX_FAKE_MODE", "reply", 1);
+  const TRun fake = Play({"quit"}, {"--engine", FakeEnginePath, "--option", "Loud=1"});
+  EXPECT_NE(fake.Output.find("Fake offers no option 'Loud'; it answered:\n    info string no such option: Loud\n"),
+            std::string::npos) << fake.Output;
+  const TRun kpx = Play({"quit"}, {"--option", "Foo=1", "--option", "hash=8"});
+  EXPECT_NE(kpx.Output.find("KPX offers no option 'Foo'; it gave no answer to --option Foo=1\n"), std::string::npos)
+      << kpx.Output;
+  EXPECT_EQ(kpx.Output.find("'hash'"), std::string::npos) << kpx.Output;
+}
+
 TEST_F(FakeEngine, TheLevelAndTheOptionsReachTheEngine) {
   setenv("KPX_FAKE_MODE", "reply", 1);
   const TRun run = Play({"level 1+2", "e4", "undo", "level depth 5", "e4", "undo", "level movetime 300", "e4"},
                         {"--engine", FakeEnginePath, "--option", "Hash=8", "--option", "Book File=my.dat"});
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
   const std::string log = FileText(log_);
-  EXPECT_NE(log.find("setoption name Hash value 8\nsetoption name Book File value my.dat\nisready\n"),
+  EXPECT_NE(log.find("setoption name Hash value 8\nisready\nsetoption name Book File value my.dat\nisready\n"),
             std::string::npos) << log;
   EXPECT_TRUE(std::regex_search(log, std::regex(R"(\ngo wtime 6\d{4} btime 60000 winc 2000 binc 2000\n)"))) << log;
   EXPECT_NE(log.find("\ngo depth 5\n"), std::string::npos) << log;
