@@ -15,16 +15,16 @@ class BookChoice : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetOptions();
-    GoMode = 2;
-    StopCode = 0;
+    GoMode = gmSearching;
+    StopCode = scRunning;
     TCSide = 0;
     TimeControl[0].Kind = tkClock;
     TimeControl[1].Kind = tkClock;
     RandSeed = 12345;
   }
   void TearDown() override {
-    GoMode = 0;
-    StopCode = 0;
+    GoMode = gmIdle;
+    StopCode = scRunning;
   }
 
   static void SetWeights(const std::vector<uint16_t>& weights) {
@@ -47,7 +47,7 @@ TEST_F(BookChoice, DefaultAcceptChoosesUniformlyAmongMovesAboveAQuarterOfTheBest
   SetWeights({10, 3, 2, 0});
   ASSERT_TRUE(ChooseBookMove());
   EXPECT_EQ(Nodes, 15);
-  EXPECT_EQ(StopCode, 4);
+  EXPECT_EQ(StopCode, scBookMove);
 
   const std::vector<int> seen = Tally(1000);
   EXPECT_GT(seen[0], 400);   // each of the two candidates about half the time
@@ -79,7 +79,7 @@ TEST_F(BookChoice, DeclinesWhenNoRootMoveIsInTheBook) {
   Nodes = 77;
   EXPECT_FALSE(ChooseBookMove());
   EXPECT_EQ(Nodes, 77);
-  EXPECT_EQ(StopCode, 0);
+  EXPECT_EQ(StopCode, scRunning);
 }
 
 TEST_F(BookChoice, DeclinesWithoutOwnBookOrWithoutALimitOrOutsideAGo) {
@@ -93,11 +93,11 @@ TEST_F(BookChoice, DeclinesWithoutOwnBookOrWithoutALimitOrOutsideAGo) {
   EXPECT_FALSE(ChooseBookMove());
   TimeControl[1].Kind = tkDepth;
 
-  GoMode = 0;
+  GoMode = gmIdle;
   EXPECT_FALSE(ChooseBookMove());
-  GoMode = 2;
+  GoMode = gmSearching;
   EXPECT_TRUE(ChooseBookMove());
-  EXPECT_EQ(StopCode, 4);
+  EXPECT_EQ(StopCode, scBookMove);
 }
 
 }  // namespace

@@ -105,7 +105,7 @@ TEST_F(Search, AMateInOneEndsTheSearchWithTheMatingMove) {
   Run("position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "go depth 5");
   EXPECT_EQ(Best(), "d1d8");
   EXPECT_EQ(IterDepth, 1);  // a mate in one leaves no shorter mate to look for
-  EXPECT_EQ(StopCode, 3);
+  EXPECT_EQ(StopCode, scLimit);
 }
 
 TEST_F(Search, ANodesResultIsFiledUnderItsOwnPositionWithItsOwnMove) {
@@ -291,7 +291,7 @@ void SearchAsNode(const std::string& position, uint8_t threshold, int32_t remDep
   HardLimit = nodeLimit;
   CopyPosition(GamePos, CurPos);
   PrepareLineRepetition(CurPos);
-  StopCode = 0;
+  StopCode = scRunning;
   IterDepth = 2;  // a node limit holds from the second iteration on
   Nodes = 0;
   PlyLimit = DefaultPlyLimit = MaxPly - 1;
@@ -412,7 +412,7 @@ TEST_F(Search, AChildWhoseListWouldNotFitTheMoveStackBecomesALeaf) {
   MoveTop = MoveStack + MoveStackMoves - RootMoveCount - 10;
   RunSearch();
   MoveTop = MoveStack;
-  GoMode = 0;
+  GoMode = gmIdle;
   for (int32_t r = 0; r < RootMoveCount; ++r) {
     EXPECT_EQ(RootInfo[r].ScoreKind, skPlyLimit) << MoveToText(RootList[r]);
   }

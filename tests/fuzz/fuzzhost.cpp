@@ -46,7 +46,7 @@ void Watchdog() {
   for (;;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const int64_t started = SearchStartedMs.load();
-    if (started != 0 && NowMs() - started > StopAfterMs) StopCode = 1;
+    if (started != 0 && NowMs() - started > StopAfterMs) StopCode = scStopped;
   }
 }
 
@@ -105,27 +105,6 @@ void BoundLimits() {
   ComputeLimits();
 }
 
-struct TSaved {
-  uint32_t HashLo, HashHi;
-  int32_t HalfMoveClock;
-  uint8_t EpSquare;
-  uint8_t CastleRight[2][2];
-};
-
-TSaved Save() {
-  TSaved s{CurPos.HashLo, CurPos.HashHi, CurPos.HalfMoveClock, CurPos.EpSquare, {}};
-  std::copy(&CurPos.CastleRight[0][0], &CurPos.CastleRight[0][0] + 4, &s.CastleRight[0][0]);
-  return s;
-}
-
-void Restore(const TSaved& s) {
-  CurPos.HashLo = s.HashLo;
-  CurPos.HashHi = s.HashHi;
-  CurPos.HalfMoveClock = s.HalfMoveClock;
-  CurPos.EpSquare = s.EpSquare;
-  std::copy(&s.CastleRight[0][0], &s.CastleRight[0][0] + 4, &CurPos.CastleRight[0][0]);
-}
-
 int32_t LegalMoves(int32_t ply) {
   MoveTop = PerftLists[ply];
   MoveEnd = MoveTop + PerftRoom;
@@ -145,8 +124,8 @@ void FuzzHostInit() {
 
 void FuzzHostReset() {
   Running = true;
-  GoMode = 0;
-  StopCode = 0;
+  GoMode = gmIdle;
+  StopCode = scRunning;
   DebugMode = false;
   ResetOptions();
   ResizeHash(0);
@@ -159,7 +138,7 @@ void FuzzHostReset() {
 
 void FuzzHostCommand(std::string line) {
   HandleCommand(Bounded(line));
-  if (GoMode == 2) {
+  if (GoMode == gmSearching) {
     BoundLimits();
     SearchStartedMs = NowMs();
     SearchJob();
@@ -181,15 +160,14 @@ uint64_t FuzzHostPerft2() {
   uint64_t total = 0;
   for (int32_t i = 0; i < count; ++i) {
     TMove* move = &PerftLists[0][i];
-    const TSaved saved = Save();
+    TUndo undo;
     CurMove = move;
-    MakeMove();
+    MakeMove(undo);
     SwitchSide();
     total += uint64_t(LegalMoves(1));
     SwitchSide();
     CurMove = move;
-    UnmakeMove();
-    Restore(saved);
+    UnmakeMove(undo);
   }
   if (CurPos.HashLo != lo || CurPos.HashHi != hi) std::abort();
   MoveTop = MoveStack;
