@@ -17,8 +17,8 @@ struct TWorker {
   size_t Ply = 0;                // the position being searched
   bool Retried = false;          // this position was already tried again once
   uint32_t HeardAt = 0;          // when the engine last wrote a line
-  TEngineInfo Exact, Bounded;    // its last lines with an exact score and with a bound
-  bool HasExact = false, HasBounded = false;
+  TEngineInfo Last, Exact;       // its last line with a score, and the last without a bound
+  bool HasLast = false, HasExact = false;
 };
 
 TEngineSetup Setup;
@@ -45,7 +45,7 @@ void BeginGame(TWorker& worker) {
 }
 
 void SearchPosition(TWorker& worker, const TGameJob& job) {
-  worker.HasExact = worker.HasBounded = false;
+  worker.HasLast = worker.HasExact = false;
   SendToEngine(worker.Engine, PositionCommandAt(job.Replay, worker.Ply));
   SendToEngine(worker.Engine, Setup.Go);
   worker.State = wsSearching;
@@ -71,14 +71,20 @@ void EndJob(TWorker& worker, std::vector<TGameJob>& jobs, TJobState state, const
   events.GameEnded(worker.Job);
 }
 
+bool Begins(const TEngineInfo& info, const std::string& move) { return !info.Pv.empty() && info.Pv[0] == move; }
+
+// The score of the best move: its last line, even a bound (an engine that finds a mate
+// while its window is open may stop at once with a fail-high), else the last exact line.
 TSearchResult ResultOf(const TWorker& worker, const std::string& bestMove) {
   TSearchResult result;
   result.BestMove = bestMove;
-  const TEngineInfo* info = worker.HasExact ? &worker.Exact : worker.HasBounded ? &worker.Bounded : nullptr;
+  const TEngineInfo* info = nullptr;
+  if (worker.HasLast && (Begins(worker.Last, bestMove) || !worker.HasExact)) info = &worker.Last;
+  else if (worker.HasExact) info = &worker.Exact;
   if (info == nullptr) return result;
   result.Score = {true, info->Mate, info->Score};
   // A line that starts with another move belongs to an earlier iteration.
-  if (!info->Pv.empty() && info->Pv[0] == bestMove) result.Line = info->Pv;
+  if (Begins(*info, bestMove)) result.Line = info->Pv;
   if (result.Line.empty() && !bestMove.empty()) result.Line = {bestMove};
   return result;
 }
@@ -92,8 +98,12 @@ void TakeLine(TWorker& worker, std::vector<TGameJob>& jobs, const std::string& l
   }
   TEngineInfo info;
   if (ReadInfoLine(line, info) && info.MultiPv == 1) {
-    (info.Bound ? worker.Bounded : worker.Exact) = info;
-    (info.Bound ? worker.HasBounded : worker.HasExact) = true;
+    worker.Last = info;
+    worker.HasLast = true;
+    if (!info.Bound) {
+      worker.Exact = info;
+      worker.HasExact = true;
+    }
     return;
   }
   const std::string best = BestMoveOf(line);

@@ -13,9 +13,11 @@ set(KPX_MAINTAINER "KPX developers <kpx@example.org>" CACHE STRING
   "Who answers for the Debian package, as name <address>")
 
 set(KPX_PROGRAMS kpx kpx-book)
-if(TARGET kpx-play)
-  list(APPEND KPX_PROGRAMS kpx-play)
-endif()
+foreach(front_end kpx-play kpx-annotate)
+  if(TARGET ${front_end})
+    list(APPEND KPX_PROGRAMS ${front_end})
+  endif()
+endforeach()
 
 if(WIN32)
   set(KPX_PROGRAM_DIR .)

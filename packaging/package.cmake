@@ -12,8 +12,9 @@ phase, with an optional null move, MultiPV, a transposition table and an
 opening book, and it keeps to the clock it is given.
 
 The package holds the engine, a default opening book of well-known lines,
-kpx-book, which builds books from PGN files, and kpx-play, which plays and
-analyses with the engine in a terminal.]=])
+kpx-book, which builds books from PGN files, kpx-play, which plays and
+analyses with the engine in a terminal, and kpx-annotate, which runs whole PGN
+files through the engine and marks the mistakes, with an HTML report.]=])
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)

@@ -28,7 +28,12 @@ while read -r line; do
       if [ -n "$entry" ]; then
         set -- $entry
         kind=$2; value=$3; shift 3
-        echo "info depth 1 score $kind $value nodes 10 pv $*"
+        if [ "$kind" = matebound ]; then
+          echo "info depth 1 score cp 79 nodes 5 pv a1a1"
+          echo "info depth 1 score mate $value lowerbound nodes 10 pv $*"
+        else
+          echo "info depth 1 score $kind $value nodes 10 pv $*"
+        fi
         echo "bestmove $1"
       else
         echo "info depth 1 score cp 0 nodes 10 pv a1a1"

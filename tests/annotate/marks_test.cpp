@@ -49,6 +49,8 @@ const TMarkCase MarkCases[] = {
     {"a mate missed", "", "1. e4 *", "0 mate 3 d2d4\n1 cp -50 e7e5\n",
      "1. e4 $4 {[%eval 0.50] Blunder. d4 was best.} (1. d4 {[%eval #3]}) *", "[WhiteACPL \"950\"]\n[WhiteAccuracy \"11.1\"]"},
     {"a mate let in", "", "1. e4 *", "0 cp 0 d2d4\n1 mate 2 e7e5\n", "1. e4 $4 {[%eval #-2] Blunder.", "[WhiteBlunders \"1\"]"},
+    {"a mate found as a fail-high", "", "1. e4 *", "0 cp 0 d2d4\n1 matebound 1 e7e5\n", "1. e4 $4 {[%eval #-1] Blunder.",
+     "[WhiteBlunders \"1\"]"},
     {"the best move is never marked", "", "1. e4 *", "0 cp 0 e2e4\n1 cp 300 e7e5\n", "1. e4 {[%eval -3.00]} *",
      "[WhiteACPL \"0\"]\n[WhiteAccuracy \"100.0\"]\n[WhiteInaccuracies \"0\"]\n[WhiteMistakes \"0\"]\n[WhiteBlunders \"0\"]"},
     {"Black's move from a position text", "8/8/4k3/8/8/3QK3/8/8 b - - 0 40", "40... Kf6 *", "0 cp 0 e6e7\n1 cp 200 d3d5\n",

@@ -103,6 +103,14 @@ TEST_F(Installed, ThePlayerStartedThroughItsLinkPlaysAgainstTheEngineBesideTheRe
   EXPECT_NE(out.find("(book)"), std::string::npos) << out;
 }
 
+TEST_F(Installed, TheAnnotatorStartedThroughItsLinkAnnotatesWithTheEngineBesideTheRealFile) {
+  std::string out;
+  ASSERT_EQ(Shell("printf '1. e4 e5 2. Nf3 *\\n' | " + Path("bin/kpx-annotate") + " --depth 2 --quiet -", &out), 0)
+      << out;
+  EXPECT_NE(out.find("[Annotator \"KPX\"]"), std::string::npos) << out;
+  EXPECT_NE(out.find("2. Nf3 {[%eval "), std::string::npos) << out;
+}
+
 TEST_F(Installed, UninstallRemovesTheListedFilesAndOnlyTheFoldersLeftEmpty) {
   // The manifest form: one installed path a line, without DESTDIR.
   TTempDir scratch;
@@ -151,14 +159,17 @@ TEST(Package, HoldsTheProgramFolderTheGameLinksManPagesAndDebianDocuments) {
            "-rwxr-xr-x root/root ./usr/lib/kpx/kpx",
            "-rwxr-xr-x root/root ./usr/lib/kpx/kpx-book",
            "-rwxr-xr-x root/root ./usr/lib/kpx/kpx-play",
+           "-rwxr-xr-x root/root ./usr/lib/kpx/kpx-annotate",
            "-rw-r--r-- root/root ./usr/lib/kpx/ECO.dat",
            "-rw-r--r-- root/root ./usr/lib/kpx/ECO/ECONames.txt",
            "lrwxrwxrwx root/root ./usr/games/kpx -> ../lib/kpx/kpx",
            "lrwxrwxrwx root/root ./usr/games/kpx-book -> ../lib/kpx/kpx-book",
            "lrwxrwxrwx root/root ./usr/games/kpx-play -> ../lib/kpx/kpx-play",
+           "lrwxrwxrwx root/root ./usr/games/kpx-annotate -> ../lib/kpx/kpx-annotate",
            "-rw-r--r-- root/root ./usr/share/man/man6/kpx.6.gz",
            "-rw-r--r-- root/root ./usr/share/man/man6/kpx-book.6.gz",
            "-rw-r--r-- root/root ./usr/share/man/man6/kpx-play.6.gz",
+           "-rw-r--r-- root/root ./usr/share/man/man6/kpx-annotate.6.gz",
            "-rw-r--r-- root/root ./usr/share/doc/kpx/copyright",
            "-rw-r--r-- root/root ./usr/share/doc/kpx/changelog.gz"})
     EXPECT_NE(std::find(entries.begin(), entries.end(), entry), entries.end())
