@@ -30,7 +30,6 @@ struct TRun {
   std::string Annotator;
   size_t NextToWrite = 0;
   int32_t NotAnnotated = 0;
-  bool WriteFailed = false;
 };
 
 void Complain(const std::string& text) {
@@ -71,6 +70,8 @@ bool LoadGames(TRun& run) {
         Complain(WhereOf(job, line) + ": " + (job.Pgn.Broken ? job.Pgn.Error : error) + "; written as it stands");
         job.State = jsPassThrough;
         ++run.NotAnnotated;
+      } else if (PositionsToSearch(job) == 0) {
+        job.State = jsPassThrough;   // no move, and none to be made: nothing to say
       }
       run.Jobs.push_back(std::move(job));
     }
@@ -117,7 +118,7 @@ bool Final(TJobState state) { return state == jsPassThrough || state == jsDone |
 // The games go out in the order they came in, each as soon as all before it are out.
 void WriteReady(TRun& run) {
   while (run.NextToWrite < run.Jobs.size() && Final(run.Jobs[run.NextToWrite].State)) {
-    if (!WriteOutput(GameText(run, run.NextToWrite))) run.WriteFailed = true;
+    WriteOutput(GameText(run, run.NextToWrite));
     ++run.NextToWrite;
   }
 }
@@ -170,16 +171,23 @@ bool Annotate(TRun& run) {
   return true;
 }
 
+// Closes the output, writes the report and says how the run went; the exit code.
 int32_t Finish(TRun& run) {
   std::string error;
   const bool interrupted = platform::InterruptRequested();
-  bool failed = !FinishOutput(error);
-  if (failed) Complain(error);
-  if (run.WriteFailed && !failed) Complain("cannot write the games"), failed = true;
-  if (!run.Settings.Html.empty() && !WriteWholeFile(run.Settings.Html, HtmlReport(run.Jobs, run.Analyses, run.NextToWrite), error))
-    Complain(error), failed = true;
-  if (interrupted) Complain("interrupted: the first " + std::to_string(run.NextToWrite) + " games are written");
-  if (!run.Settings.Quiet && !interrupted) {
+  bool failed = false;
+  if (!FinishOutput(error)) {
+    Complain(error);
+    failed = true;
+  }
+  const std::string& html = run.Settings.Html;
+  if (!html.empty() && !WriteWholeFile(html, HtmlReport(run.Jobs, run.Analyses, run.NextToWrite), error)) {
+    Complain(error);
+    failed = true;
+  }
+  if (interrupted) {
+    Complain("interrupted: the first " + std::to_string(run.NextToWrite) + " games are written");
+  } else if (!run.Settings.Quiet) {
     const size_t annotated = run.Jobs.size() - size_t(run.NotAnnotated);
     Complain(std::to_string(annotated) + " games annotated" +
              (run.NotAnnotated > 0 ? ", " + std::to_string(run.NotAnnotated) + " written as they stand" : ""));

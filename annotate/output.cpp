@@ -32,10 +32,9 @@ bool OpenOutput(const std::string& path, std::string& error) {
   return Out != nullptr;
 }
 
-bool WriteOutput(const std::string& text) {
+void WriteOutput(const std::string& text) {
   // One game at a time in one piece, so that whoever reads on sees whole games only.
   WriteFailed = WriteFailed || std::fwrite(text.data(), 1, text.size(), Out) != text.size() || std::fflush(Out) != 0;
-  return !WriteFailed;
 }
 
 bool FinishOutput(std::string& error) {

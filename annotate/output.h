@@ -6,7 +6,8 @@
 
 // path empty: the standard output.
 bool OpenOutput(const std::string& path, std::string& error);
-bool WriteOutput(const std::string& text);
+// A failure to write is told by FinishOutput.
+void WriteOutput(const std::string& text);
 // Closes the output and gives the file its name; false, with the reason, on a failure.
 bool FinishOutput(std::string& error);
 // A whole file written the same way: under the temporary name first.

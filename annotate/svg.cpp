@@ -6,6 +6,7 @@
 namespace {
 
 constexpr double GraphWidth = 720, GraphHeight = 180;
+constexpr double GraphMargin = 6;   // room for the dots of a won or lost position
 constexpr int32_t SquarePixels = 40;
 
 std::string Number(double value) {
@@ -14,8 +15,10 @@ std::string Number(double value) {
   return text;
 }
 
-double GraphX(size_t ply, size_t plies) { return plies == 0 ? 0 : GraphWidth * double(ply) / double(plies); }
-double GraphY(double chance) { return GraphHeight / 2 * (1 - chance); }
+double GraphX(size_t ply, size_t plies) {
+  return GraphMargin + (plies == 0 ? 0 : (GraphWidth - 2 * GraphMargin) * double(ply) / double(plies));
+}
+double GraphY(double chance) { return GraphMargin + (GraphHeight / 2 - GraphMargin) * (1 - chance); }
 
 // The centre of a square named in long algebraic form ("e4"), White at the bottom.
 void SquareCentre(const std::string& square, double& x, double& y) {
@@ -78,18 +81,21 @@ std::string MarkColour(TMark mark) {
 std::string EvalGraphSvg(const std::vector<double>& whiteChances, const std::vector<TMark>& marks) {
   const size_t plies = whiteChances.empty() ? 0 : whiteChances.size() - 1;
   std::string curve;
-  double last = 0;
+  double known = 0;   // a position without a score keeps the one before
   std::vector<double> ys;
   for (size_t ply = 0; ply < whiteChances.size(); ++ply) {
-    if (!std::isnan(whiteChances[ply])) last = whiteChances[ply];
-    ys.push_back(GraphY(last));
+    if (!std::isnan(whiteChances[ply])) known = whiteChances[ply];
+    ys.push_back(GraphY(known));
     curve += " " + Number(GraphX(ply, plies)) + "," + Number(ys.back());
   }
-  const std::string mid = Number(GraphHeight / 2);
+  // White's share of the chances light, Black's dark, as the two sides' colours.
+  const std::string mid = Number(GraphHeight / 2), bottom = Number(GraphHeight);
   std::string svg = "<svg class=\"graph\" viewBox=\"0 0 " + Number(GraphWidth) + " " + Number(GraphHeight) +
                     "\" width=\"720\" height=\"180\" role=\"img\">";
   svg += "<rect width=\"720\" height=\"180\" fill=\"#333\"/>";
-  svg += "<polygon points=\"0," + mid + curve + " " + Number(GraphX(plies, plies)) + "," + mid + "\" fill=\"#f4f4f4\"/>";
+  const std::string first = ys.empty() ? mid : Number(ys.front()), last = ys.empty() ? mid : Number(ys.back());
+  svg += "<polygon points=\"0," + bottom + " 0," + first + curve + " 720," + last + " 720," + bottom +
+         "\" fill=\"#f4f4f4\"/>";
   svg += "<line x1=\"0\" y1=\"" + mid + "\" x2=\"720\" y2=\"" + mid + "\" stroke=\"#999\" stroke-dasharray=\"4 4\"/>";
   for (size_t ply = 0; ply < marks.size() && ply + 1 < ys.size(); ++ply) {
     if (marks[ply] == mkNone) continue;
