@@ -52,17 +52,24 @@ void SearchPosition(TWorker& worker, const TGameJob& job) {
   worker.HeardAt = platform::TickCount();
 }
 
+// The longest of the next few waiting games: long games left to the end would keep one
+// engine busy while the others wait, and looking only a little ahead keeps the games
+// going out in order soon after they came in.
 bool TakeJob(TWorker& worker, std::vector<TGameJob>& jobs) {
-  for (size_t i = 0; i < jobs.size(); ++i) {
+  const size_t window = 2 * Workers.size();
+  size_t best = jobs.size(), seen = 0;
+  for (size_t i = 0; i < jobs.size() && seen < window; ++i) {
     if (jobs[i].State != jsWaiting) continue;
-    jobs[i].State = jsRunning;
-    worker.Job = i;
-    worker.Ply = 0;
-    worker.Retried = false;
-    BeginGame(worker);
-    return true;
+    ++seen;
+    if (best == jobs.size() || PositionsToSearch(jobs[i]) > PositionsToSearch(jobs[best])) best = i;
   }
-  return false;
+  if (best == jobs.size()) return false;
+  jobs[best].State = jsRunning;
+  worker.Job = best;
+  worker.Ply = 0;
+  worker.Retried = false;
+  BeginGame(worker);
+  return true;
 }
 
 void EndJob(TWorker& worker, std::vector<TGameJob>& jobs, TJobState state, const TPoolEvents& events) {

@@ -73,11 +73,11 @@ TEST(AnnotateEngine, AnInterruptLeavesTheGamesDoneSoFarWholeAndNoEngineRunning) 
   setenv("KPX_FAKE_DELAY", "0.25", 1);
   setenv("KPX_FAKE_PIDS", pids.c_str(), 1);
   const pid_t pid = StartAnnotator(
-      {"--engine", FakeEnginePath, "--depth", "1", "--jobs", "2", "--games", "4-6", "-o", out, GamesPath}, errors);
+      {"--engine", FakeEnginePath, "--depth", "1", "--jobs", "3", "--games", "4-6", "-o", out, GamesPath}, errors);
   unsetenv("KPX_FAKE_DELAY");
   unsetenv("KPX_FAKE_PIDS");
-  // Game 4 (four moves) takes a second, game 5 beside it at least six: at the interrupt
-  // only game 4 is done, and game 6, done or not, must wait for game 5.
+  // One engine a game: game 4 (four moves) takes a second, game 5 at least six: at the
+  // interrupt only game 4 is done, and game 6, done or not, must wait for game 5.
   std::this_thread::sleep_for(std::chrono::seconds(4));
   kill(pid, SIGINT);
   int status = 0;
@@ -94,7 +94,7 @@ TEST(AnnotateEngine, AnInterruptLeavesTheGamesDoneSoFarWholeAndNoEngineRunning) 
   std::ifstream started(pids);
   int engines = 0;
   for (pid_t engine; started >> engine; ++engines) EXPECT_NE(kill(engine, 0), 0) << "engine " << engine << " still runs";
-  EXPECT_GE(engines, 2);
+  EXPECT_GE(engines, 3);
   for (const std::string& path : {out, errors, pids}) std::filesystem::remove(path);
 }
 
