@@ -5,6 +5,7 @@
 // while only the recorded digest of the one that runs guards it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <ostream>
@@ -130,7 +131,9 @@ TEST(GeneratorTwins, TheSearchsGenerationAgreesWithTheFullOne) {
     const TSquare kings[2] = {KingSquare[0], KingSquare[1]};
     GenerateForSearch();
     ASSERT_EQ(NumMoves, static_cast<int32_t>(moves.size())) << Where();
-    ASSERT_EQ(std::memcmp(MoveTop, moves.data(), moves.size() * sizeof(TMove)), 0) << Where();
+    ASSERT_TRUE(std::equal(moves.begin(), moves.end(), MoveTop, [](const TMove& a, const TMove& b) {
+      return std::memcmp(&a, &b, sizeof a) == 0;
+    })) << Where();
     ASSERT_EQ(std::vector<uint8_t>(AttackCount[side ^ 1], AttackCount[side ^ 1] + BoardBytes),
               theirs) << Where();
     for (int32_t sq = 0; sq < BoardBytes; ++sq) ASSERT_EQ(AttackCount[side][sq], 0) << Where();
