@@ -51,7 +51,7 @@ struct TNode {
   bool exact;       // a legal move's score rose above the window's lower bound
   int32_t bestPos;
   int32_t storedMove;  // the list position of the table's move for the node, searched first; -1 none
-  int32_t cutPos;      // the move that cut off; NullMovePos for the null move
+  int32_t cutPos;      // the move that cut off; NullMovePos for the null move or a refuted one
   uint8_t cutKind;     // the result kind of the child that cut off
   KPX_CHECKED_ONLY(TNodeCheck check;)
 };
@@ -472,7 +472,8 @@ void NodeAfterChild(TNode& node, bool refuted) {
   const int16_t v = Wrap16(-Alpha[p + 1]);
   if (v >= Beta[p]) {
     Alpha[p] = Beta[p];  // fail hard
-    node.cutPos = MovePos[p];
+    // A refuted move meets only a window at the mated score, and is no move to try first.
+    node.cutPos = refuted ? NullMovePos : MovePos[p];
     node.cutKind = ResultKind[p + 1];
     if (!node.found) {
       node.bestPos = MovePos[p];
