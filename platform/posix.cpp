@@ -264,6 +264,9 @@ bool StartChild(const std::vector<std::string>& argv, TChild& child) {
   args.push_back(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
+    // The interrupt key of the terminal is for the program that started the child: it
+    // decides what becomes of the child (a search stopped, the child told to quit).
+    signal(SIGINT, SIG_IGN);
     dup2(toChild[0], STDIN_FILENO);
     dup2(fromChild[1], STDOUT_FILENO);
     execv(args[0], args.data());

@@ -50,10 +50,10 @@ std::string SquareCell(TPiece piece, bool light, bool marked, const TBoardStyle&
   return std::string(back) + (piece < 0 ? BlackPiece : WhitePiece) + " " + glyph + " " + Reset;
 }
 
-// The side to move is drawn below; once the game is over, the player's side, so that
-// the board does not turn round under the player's own last move.
+// The side to move is drawn below; once the game is over, or while stepping through it,
+// the player's side, so that the board does not turn round under the player's eyes.
 bool WhiteBelow(const TGame& game, const TBoardStyle& style, const TPanel& panel) {
-  const int32_t below = GameOver(game) ? panel.PlayerSide : SideToMove(game);
+  const int32_t below = GameOver(game) || panel.Stepping ? panel.PlayerSide : SideToMove(game);
   return (below == 0) != style.Flipped;
 }
 

@@ -20,6 +20,7 @@ struct TPanel {
   std::string Level;
   std::string Clocks[2];
   std::string Opening;
+  bool Stepping = false;    // stepping through the game's moves: the board keeps its side
 };
 
 struct TBoardDrawing {
@@ -28,7 +29,8 @@ struct TBoardDrawing {
   size_t ClockColumn[2] = {0, 0};     // and the column where it starts
 };
 
-// The board, side to move (after the game, the player's side) at the bottom unless
+// The board, side to move (after the game and while stepping through it, the player's
+// side) at the bottom unless
 // flipped, with the panel to its right (under it when the width leaves no room) and
 // the game's state under them.
 TBoardDrawing DrawBoard(const TGame& game, const TBoardStyle& style, const TPanel& panel, size_t width);

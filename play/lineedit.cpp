@@ -34,7 +34,7 @@ void StartLineEditor() {
 }
 
 void OpenLine(const std::string& prompt, const std::string& typed) {
-  rl_resize_terminal();
+  rl_reset_screen_size();
   rl_callback_handler_install(prompt.c_str(), LineTyped);
   Open = true;
   Done = false;

@@ -58,6 +58,7 @@ TPanel PanelOf(const TSession& s) {
     panel.Clocks[side] = ClockOf(s.Clocks, s.Level, side);
   }
   panel.PlayerSide = HumanSide(s);
+  panel.Stepping = Reviewing(s);
   panel.Level = LevelText(s.Level);
   if (s.Game.StartFen.empty()) panel.Opening = OpeningName(LongMoves(s.Game));
   return panel;
