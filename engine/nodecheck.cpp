@@ -37,7 +37,7 @@ void CheckNodeEntry(TNodeCheck& check, int32_t listCount) {
 }
 
 void CheckNodeExit(const TNodeCheck& check) {
-  if (StopCode != 0) return;
+  if (StopCode != scRunning) return;
   TPosition fresh = CurPos;
   ComputeHash(fresh);
   Require(KeyWord(fresh) == KeyWord(CurPos), "the key differs from a fresh hash", check);
