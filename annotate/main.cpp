@@ -90,9 +90,9 @@ TEngineSetup EngineSetup(const TSettings& settings) {
   bool hashGiven = false;
   for (const std::string& option : settings.Options) hashGiven = hashGiven || option.rfind("Hash=", 0) == 0;
   // The engine's own book would answer the opening without a search, and so without a score.
-  setup.Options = {"OwnBook=false"};
-  if (!hashGiven) setup.Options.push_back(DefaultHash);
-  setup.Options.insert(setup.Options.end(), settings.Options.begin(), settings.Options.end());
+  setup.Defaults = {"OwnBook=false"};
+  if (!hashGiven) setup.Defaults.push_back(DefaultHash);
+  setup.Options = settings.Options;
   setup.Go = settings.Go;
   setup.SilenceMs = SilenceMs + settings.MoveTimeMs;
   return setup;

@@ -24,13 +24,17 @@ struct TWorker {
 TEngineSetup Setup;
 std::vector<TWorker> Workers;
 
+void SetOption(TEngineClient& engine, const std::string& option) {
+  const size_t equals = option.find('=');
+  SendToEngine(engine, "setoption name " + option.substr(0, equals) + " value " + option.substr(equals + 1));
+}
+
 bool Launch(TWorker& worker, std::string& error) {
   worker.Engine = TEngineClient();
   if (!StartEngine(worker.Engine, Setup.Path, error)) return false;
-  for (const std::string& option : Setup.Options) {
-    const size_t equals = option.find('=');
-    SendToEngine(worker.Engine, "setoption name " + option.substr(0, equals) + " value " + option.substr(equals + 1));
-  }
+  for (const std::string& option : Setup.Defaults)
+    if (OffersOption(worker.Engine, option.substr(0, option.find('=')))) SetOption(worker.Engine, option);
+  for (const std::string& option : Setup.Options) SetOption(worker.Engine, option);
   if (EngineReady(worker.Engine)) return true;
   error = Setup.Path + " did not answer \"isready\"";
   return false;

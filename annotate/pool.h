@@ -13,7 +13,8 @@
 
 struct TEngineSetup {
   std::string Path;
-  std::vector<std::string> Options;  // Name=Value, sent in this order
+  std::vector<std::string> Defaults; // Name=Value, sent when the engine offers the option
+  std::vector<std::string> Options;  // Name=Value, sent in this order after the defaults
   std::string Go;                    // the go command for every position
   int32_t SilenceMs = 0;             // an engine quiet for longer has stopped answering
 };
