@@ -18,7 +18,7 @@ TScore PositionScore(const TGameJob& job, size_t ply) {
   return {};
 }
 
-int32_t MoverOf(const TGameJob& job, size_t ply) { return job.Replay.Game.Positions[ply].SideToMove; }
+int32_t MoverOf(const TGameJob& job, size_t ply) { return MoverAt(job.Replay, ply); }
 
 TPlyNote NoteOf(const TGameJob& job, size_t ply) {
   TPlyNote note;
@@ -107,6 +107,8 @@ TGameAnalysis AnalyseGame(const TGameJob& job) {
   for (size_t ply = 0; ply < moves; ++ply) {
     analysis.Plies.push_back(NoteOf(job, ply));
     AddMove(analysis.Sides[MoverOf(job, ply)], analysis.Plies.back().Judged);
+    if (analysis.Plies.back().Judged.Mark == mkBlunder)
+      analysis.Boards.push_back({ply, job.Replay.Game.Positions[ply], job.Results[ply].BestMove});
   }
   for (size_t ply = 0; ply <= moves; ++ply) analysis.WhiteChances.push_back(WhiteChance(job, ply));
   return analysis;

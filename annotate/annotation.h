@@ -17,12 +17,21 @@ struct TPlyNote {
   std::string BestEval;              // the evaluation of the best line
 };
 
+// The position before a blunder, for the report's board.
+struct TBlunderBoard {
+  size_t Ply = 0;
+  TPosition Position;
+  std::string BestMove;              // long algebraic
+};
+
 struct TGameAnalysis {
   std::vector<TPlyNote> Plies;
   TSideSummary Sides[2];
   std::vector<double> WhiteChances;  // per position, White's winning chance; NaN unknown
+  std::vector<TBlunderBoard> Boards;
 };
 
+// Needs the replay's positions.
 TGameAnalysis AnalyseGame(const TGameJob& job);
 // Writes the analysis into the game's tree: Annotator and the summary tags, and per move
 // of the main line its evaluation, its mark, a word on it and the best line.

@@ -73,6 +73,7 @@ bool LoadGames(TRun& run) {
       } else if (PositionsToSearch(job) == 0) {
         job.State = jsPassThrough;   // no move, and none to be made: nothing to say
       }
+      ForgetPositions(job.Replay);
       run.Jobs.push_back(std::move(job));
     }
   }
@@ -110,15 +111,29 @@ std::string GameText(TRun& run, size_t index) {
   if (job.State != jsDone) return job.Pgn.Text + "\n\n";
   TPgnGame annotated = job.Pgn;
   AnnotateGame(annotated, run.Analyses[index], run.Annotator);
-  return WritePgnGame(annotated, job.Replay.Game.Positions.front().PlyNumber);
+  return WritePgnGame(annotated, job.Replay.FirstPly);
 }
 
 bool Final(TJobState state) { return state == jsPassThrough || state == jsDone || state == jsFailed; }
 
 // The games go out in the order they came in, each as soon as all before it are out.
+// Once out, a game keeps only what the report shows of it, if there is a report.
+void Release(TRun& run, size_t index) {
+  TGameJob& job = run.Jobs[index];
+  if (run.Settings.Html.empty()) {
+    job.Pgn = TPgnGame();
+    job.Replay = TReplay();
+    run.Analyses[index] = TGameAnalysis();
+  } else {
+    job.Pgn.Main = TPgnLine();
+    std::string().swap(job.Pgn.Text);
+  }
+}
+
 void WriteReady(TRun& run) {
   while (run.NextToWrite < run.Jobs.size() && Final(run.Jobs[run.NextToWrite].State)) {
     WriteOutput(GameText(run, run.NextToWrite));
+    Release(run, run.NextToWrite);
     ++run.NextToWrite;
   }
 }
@@ -127,7 +142,13 @@ void GameEnded(TRun& run, size_t index) {
   TGameJob& job = run.Jobs[index];
   CountGame();
   if (job.State == jsDone) {
+    // Its positions again, for the engine's lines in SAN and the boards; it was read before.
+    std::string error;
+    int32_t line = 0;
+    ReplayMainLine(job.Pgn, job.Replay, error, line);
     run.Analyses[index] = AnalyseGame(job);
+    ForgetPositions(job.Replay);
+    std::vector<TSearchResult>().swap(job.Results);
   } else {
     Complain(WhereOf(job, job.Pgn.Line) + ": " + job.Failure + "; written as it stands");
     ++run.NotAnnotated;

@@ -23,6 +23,7 @@ struct TWorker {
 
 TEngineSetup Setup;
 std::vector<TWorker> Workers;
+size_t FirstWaiting = 0;         // no job before it is still waiting
 
 void SetOption(TEngineClient& engine, const std::string& option) {
   const size_t equals = option.find('=');
@@ -61,8 +62,9 @@ void SearchPosition(TWorker& worker, const TGameJob& job) {
 // going out in order soon after they came in.
 bool TakeJob(TWorker& worker, std::vector<TGameJob>& jobs) {
   const size_t window = 2 * Workers.size();
+  while (FirstWaiting < jobs.size() && jobs[FirstWaiting].State != jsWaiting) ++FirstWaiting;
   size_t best = jobs.size(), seen = 0;
-  for (size_t i = 0; i < jobs.size() && seen < window; ++i) {
+  for (size_t i = FirstWaiting; i < jobs.size() && seen < window; ++i) {
     if (jobs[i].State != jsWaiting) continue;
     ++seen;
     if (best == jobs.size() || PositionsToSearch(jobs[i]) > PositionsToSearch(jobs[best])) best = i;
@@ -204,6 +206,7 @@ bool StartPool(const TEngineSetup& setup, int32_t count, std::string& name, std:
 }
 
 void RunPool(std::vector<TGameJob>& jobs, const TPoolEvents& events) {
+  FirstWaiting = 0;
   for (;;) {
     if (platform::InterruptRequested()) return;
     for (TWorker& worker : Workers)

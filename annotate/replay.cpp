@@ -28,6 +28,7 @@ bool ReplayMainLine(const TPgnGame& pgn, TReplay& replay, std::string& error, in
     replay.Long.push_back(MoveToText(move));
     PlayMove(replay.Game, move);
   }
+  replay.FirstPly = replay.Game.Positions.front().PlyNumber;
   if (LegalMoveCount(replay.Game) == 0) {
     const bool check = KingAttacked[SideToMove(replay.Game)] != 0;
     replay.EndsInMate = check;
@@ -35,6 +36,14 @@ bool ReplayMainLine(const TPgnGame& pgn, TReplay& replay, std::string& error, in
   }
   return true;
 }
+
+void ForgetPositions(TReplay& replay) {
+  std::vector<TPosition>().swap(replay.Game.Positions);
+  std::vector<uint64_t>().swap(replay.Game.Keys);
+}
+
+int32_t MoverAt(const TReplay& replay, size_t ply) { return (replay.FirstPly + int32_t(ply)) % 2; }
+int32_t PlyNumberAt(const TReplay& replay, size_t ply) { return replay.FirstPly + int32_t(ply); }
 
 std::string PositionCommandAt(const TReplay& replay, size_t ply) {
   const TGame& game = replay.Game;

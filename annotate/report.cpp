@@ -47,7 +47,7 @@ std::string NumberedLine(int32_t ply, const std::vector<std::string>& sans) {
   return text;
 }
 
-int32_t PlyNumber(const TGameJob& job, size_t ply) { return job.Replay.Game.Positions[ply].PlyNumber; }
+int32_t PlyNumber(const TGameJob& job, size_t ply) { return PlyNumberAt(job.Replay, ply); }
 
 std::string PlayedMove(const TGameJob& job, size_t ply) {
   return NumberedLine(PlyNumber(job, ply), {job.Replay.Game.Sans[ply]});
@@ -74,7 +74,7 @@ std::string MarkedMovesTable(const TGameJob& job, const TGameAnalysis& analysis)
     const TPlyNote& note = analysis.Plies[ply];
     const TMark mark = note.Judged.Mark;
     if (mark == mkNone) continue;
-    const int32_t mover = job.Replay.Game.Positions[ply].SideToMove;
+    const int32_t mover = MoverAt(job.Replay, ply);
     rows += "<tr><td>" + Escaped(PlayedMove(job, ply) + MarkSign(mark)) + "</td><td class=\"m" + std::to_string(mark) +
             "\">" + MarkName(mark) + "</td><td>" + EvalText(note.Before, mover) + " &#8594; " +
             (note.HasEval ? note.Eval : "#") + "</td><td>" + Escaped(NumberedLine(PlyNumber(job, ply), note.BestLine)) +
@@ -86,11 +86,10 @@ std::string MarkedMovesTable(const TGameJob& job, const TGameAnalysis& analysis)
 
 std::string BlunderBoards(const TGameJob& job, const TGameAnalysis& analysis) {
   std::string html;
-  for (size_t ply = 0; ply < analysis.Plies.size(); ++ply) {
-    if (analysis.Plies[ply].Judged.Mark != mkBlunder) continue;
-    const std::string best = job.Results[ply].BestMove;
-    html += "<figure>" + BoardSvg(job.Replay.Game.Positions[ply], job.Replay.Long[ply], best) + "<figcaption>" +
-            Escaped(PlayedMove(job, ply)) + "?? (best " + Escaped(analysis.Plies[ply].BestLine.empty() ? best : analysis.Plies[ply].BestLine[0]) +
+  for (const TBlunderBoard& board : analysis.Boards) {
+    const std::vector<std::string>& line = analysis.Plies[board.Ply].BestLine;
+    html += "<figure>" + BoardSvg(board.Position, job.Replay.Long[board.Ply], board.BestMove) + "<figcaption>" +
+            Escaped(PlayedMove(job, board.Ply)) + "?? (best " + Escaped(line.empty() ? board.BestMove : line[0]) +
             ")</figcaption></figure>";
   }
   return html;
