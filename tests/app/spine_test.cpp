@@ -59,6 +59,59 @@ TEST(Spine, BannerComesFirstAndAloneEndingInThePlatformsLineEnd) {
   EXPECT_TRUE(engine.ReadFor(300).empty());
 }
 
+// All lines the program writes before its output ends.
+std::vector<std::string> AllLines(EngineProcess& engine) {
+  std::vector<std::string> lines;
+  for (std::string line; engine.ReadLine(line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(Spine, VersionAndHelpAnswerAndEndWithoutStartingTheEngine) {
+  EngineProcess version(KPX_BUILD_DIR "/kpx", {"--version"});
+  std::vector<std::string> lines = AllLines(version);
+  EXPECT_EQ(version.WaitExit(), 0);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "KPX " KPX_VERSION);
+  EXPECT_EQ(lines[2], "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.");
+
+  for (const char* help : {"--help", "-h"}) {
+    EngineProcess engine(KPX_BUILD_DIR "/kpx", {help});
+    lines = AllLines(engine);
+    EXPECT_EQ(engine.WaitExit(), 0) << help;
+    ASSERT_FALSE(lines.empty()) << help;
+    EXPECT_EQ(lines[0], "Usage: kpx [--help | --version]");
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    EXPECT_EQ(text.find("UCI by"), std::string::npos) << text;
+    // Every option of the "uci" answer, with its range or default.
+    for (const char* option : {"  Hash                        0 to 2048, default 0\n",
+                               "  OwnBook                     true or false, default true\n",
+                               "  Book File                   text, default ECO.dat\n",
+                               "  Clear Hash                  button\n"}) {
+      EXPECT_NE(text.find(option), std::string::npos) << option << text;
+    }
+    for (const std::string& answer : UciAnswer) {
+      if (answer.rfind("option name ", 0) != 0) continue;
+      const std::string name = answer.substr(12, answer.find(" type ") - 12);
+      EXPECT_NE(text.find("\n  " + name + " "), std::string::npos) << name;
+    }
+    // The book beside the program's own file.
+    const std::string book = "The default opening book: ";
+    const size_t at = text.find(book);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string path = text.substr(at + book.size(), text.find('\n', at) - at - book.size());
+    if (!engine.EngineWritesCRLF()) {
+      EXPECT_EQ(path, KPX_BUILD_DIR "/ECO.dat");
+    }
+  }
+
+  // Any other argument leaves the engine as it is without one.
+  EngineProcess engine(KPX_BUILD_DIR "/kpx", {"--frobnicate"});
+  EXPECT_EQ(ReadBanner(engine), "KPX " KPX_VERSION " UCI by Tevmil");
+  engine.Send("quit");
+  EXPECT_EQ(engine.WaitExit(), 0);
+}
+
 TEST(Spine, UciAnswersTheIdentificationAndEighteenOptions) {
   EngineProcess engine;
   ReadBanner(engine);
