@@ -13,7 +13,7 @@ WIN_BUILD ?= build-win
 WIN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DKPX_TESTS=OFF \
   -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake
 
-.PHONY: all build run play test clean windows test-windows asan tsan fuzz fuzz-check pgo native \
+.PHONY: all build run play test gtest clean windows test-windows asan tsan fuzz fuzz-check pgo native \
   install uninstall package windows-zip checked
 
 all: build
@@ -30,7 +30,22 @@ run: build
 play: build
 	./$(BUILD)/kpx-play
 
-test: build
+# The tests need GoogleTest (the Debian package libgtest-dev). Run as root, as in CI, make
+# test installs it; otherwise it names the package. A build folder configured before
+# GoogleTest was there is configured again, so that the tests are built.
+GTEST_HEADER ?= /usr/include/gtest/gtest.h
+gtest:
+	@[ -e $(GTEST_HEADER) ] || { \
+	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null; then \
+	    apt-get update -qq && apt-get install -y -qq libgtest-dev; \
+	  else \
+	    echo "GoogleTest is missing; install it with: sudo apt-get install libgtest-dev" >&2; \
+	    exit 1; \
+	  fi; }
+
+test: gtest $(BUILD)/CMakeCache.txt
+	@[ -d $(BUILD)/tests/CMakeFiles/test-app.dir ] || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 # The programs and the default book into PREFIX/lib/kpx, with links in PREFIX/bin;
@@ -117,11 +132,11 @@ $(TSAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Release -DKPX_SANITIZED=ON \
 	  -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(TSAN_FLAGS)"
 
-asan: $(ASAN_BUILD)/CMakeCache.txt
+asan: gtest $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
 
-tsan: $(TSAN_BUILD)/CMakeCache.txt
+tsan: gtest $(TSAN_BUILD)/CMakeCache.txt
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 	cd $(TSAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
 
