@@ -111,6 +111,31 @@ TEST_F(Installed, TheAnnotatorStartedThroughItsLinkAnnotatesWithTheEngineBesideT
   EXPECT_NE(out.find("2. Nf3 {[%eval "), std::string::npos) << out;
 }
 
+TEST_F(Installed, TheDataLiesInTheSharedFolderWithLinksFromTheProgramFolder) {
+  // The book and its names are the same on every architecture: share/kpx holds them, and
+  // the program folder, where the engine and the player look, links to them.
+  for (const char* file : {"ECO.dat", "ECO/ECONames.txt"}) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Path(std::string("share/kpx/") + file))))
+        << file;
+    const std::string link = Path(std::string("lib/kpx/") + file);
+    ASSERT_TRUE(fs::is_symlink(link)) << file;
+    EXPECT_EQ(fs::canonical(link), fs::canonical(Path(std::string("share/kpx/") + file))) << file;
+  }
+}
+
+TEST_F(Installed, TheManPagesNameTheFoldersOfThisInstallation) {
+  for (const char* page : {"kpx", "kpx-play"}) {
+    std::string text;
+    ASSERT_EQ(Shell("gzip -dc " + Path(std::string("share/man/man6/") + page + ".6.gz"), &text), 0)
+        << page;
+    EXPECT_NE(text.find(".I " + Prefix + "/lib/kpx/ECO/ECONames.txt"), std::string::npos) << text;
+    EXPECT_NE(text.find(Prefix + "/share/kpx/ECO/ECONames.txt"), std::string::npos) << text;
+    EXPECT_EQ(text.find("/usr/lib/kpx"), std::string::npos) << text;
+    EXPECT_EQ(text.find('@'), std::string::npos) << "a placeholder left in " << page;
+    EXPECT_NE(text.find("KPX " KPX_VERSION), std::string::npos) << page;
+  }
+}
+
 TEST_F(Installed, UninstallRemovesTheListedFilesAndOnlyTheFoldersLeftEmpty) {
   // The manifest form: one installed path a line, without DESTDIR.
   TTempDir scratch;
@@ -135,9 +160,10 @@ TEST_F(Installed, UninstallRemovesTheListedFilesAndOnlyTheFoldersLeftEmpty) {
   EXPECT_EQ(left, expected);
 }
 
-// The package as dpkg would unpack it: the programs and the book in one folder, the
-// commands as relative links in /usr/games, and Debian's own documents.
-TEST(Package, HoldsTheProgramFolderTheGameLinksManPagesAndDebianDocuments) {
+// The package as dpkg would unpack it: the programs in one folder with links to the book
+// in /usr/share/kpx, the commands as relative links in /usr/games, Debian's own documents,
+// and its size as dpkg counts it.
+TEST(Package, HoldsTheProgramFolderTheSharedDataTheGameLinksManPagesAndDebianDocuments) {
   TTempDir out;
   std::string log;
   ASSERT_EQ(Shell("cd " + Build + " && " KPX_CPACK " -G DEB -B " + out.File(""), &log), 0) << log;
@@ -160,8 +186,10 @@ TEST(Package, HoldsTheProgramFolderTheGameLinksManPagesAndDebianDocuments) {
            "-rwxr-xr-x root/root ./usr/lib/kpx/kpx-book",
            "-rwxr-xr-x root/root ./usr/lib/kpx/kpx-play",
            "-rwxr-xr-x root/root ./usr/lib/kpx/kpx-annotate",
-           "-rw-r--r-- root/root ./usr/lib/kpx/ECO.dat",
-           "-rw-r--r-- root/root ./usr/lib/kpx/ECO/ECONames.txt",
+           "lrwxrwxrwx root/root ./usr/lib/kpx/ECO.dat -> ../../share/kpx/ECO.dat",
+           "lrwxrwxrwx root/root ./usr/lib/kpx/ECO/ECONames.txt -> ../../../share/kpx/ECO/ECONames.txt",
+           "-rw-r--r-- root/root ./usr/share/kpx/ECO.dat",
+           "-rw-r--r-- root/root ./usr/share/kpx/ECO/ECONames.txt",
            "lrwxrwxrwx root/root ./usr/games/kpx -> ../lib/kpx/kpx",
            "lrwxrwxrwx root/root ./usr/games/kpx-book -> ../lib/kpx/kpx-book",
            "lrwxrwxrwx root/root ./usr/games/kpx-play -> ../lib/kpx/kpx-play",
@@ -171,11 +199,35 @@ TEST(Package, HoldsTheProgramFolderTheGameLinksManPagesAndDebianDocuments) {
            "-rw-r--r-- root/root ./usr/share/man/man6/kpx-play.6.gz",
            "-rw-r--r-- root/root ./usr/share/man/man6/kpx-annotate.6.gz",
            "-rw-r--r-- root/root ./usr/share/doc/kpx/copyright",
-           "-rw-r--r-- root/root ./usr/share/doc/kpx/changelog.gz"})
+           "-rw-r--r-- root/root ./usr/share/doc/kpx/changelog.gz",
+           "-rw-r--r-- root/root ./usr/share/doc/kpx/README.md.gz"})
     EXPECT_NE(std::find(entries.begin(), entries.end(), entry), entries.end())
         << entry << "\n" << contents;
   // The links of `make install` stay out of the package.
   EXPECT_EQ(contents.find("./usr/bin/"), std::string::npos) << contents;
+
+  // Installed-Size as dpkg-gencontrol counts it: every file and link in whole KiB rounded
+  // up, 1 KiB for every folder. Links count as links: CPack once counted the files they
+  // point to, and the package claimed nearly twice its size.
+  long long kib = 0;
+  const std::regex sized(R"(^(\S)\S* \S+ +(\d+) \S+ \S+ \./(.*?)(?: -> (.*))?$)");
+  std::istringstream listing(contents);
+  for (std::string line; std::getline(listing, line);) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, sized)) << line;
+    if (m[3].length() == 0) continue;  // the root of the tree
+    const long long bytes = m[1] == "l" ? (long long)m[4].length() : m[1] == "d" ? 1 : std::stoll(m[2]);
+    kib += (bytes + 1023) / 1024;
+  }
+  std::string size;
+  ASSERT_EQ(Shell("dpkg-deb --field " + deb + " Installed-Size", &size), 0);
+  EXPECT_EQ(std::stoll(size), kib) << contents;
+
+  // The man pages name the package's own folders.
+  std::string page;
+  ASSERT_EQ(Shell("dpkg-deb --fsys-tarfile " + deb + " | tar -xOf - ./usr/share/man/man6/kpx.6.gz"
+                  " | gzip -dc", &page), 0);
+  EXPECT_NE(page.find(".I /usr/lib/kpx/ECO.dat"), std::string::npos) << page;
 
   std::string depends;
   ASSERT_EQ(Shell("dpkg-deb --field " + deb + " Depends", &depends), 0);
