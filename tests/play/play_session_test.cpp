@@ -172,6 +172,14 @@ TEST(PlaySession, SmallPieceAndPromotionLettersAreReadAsCapitals) {
     const TRun run = Play({c.Input, "quit"}, {"--fen", fen});
     EXPECT_NE(run.Output.find(c.Played), std::string::npos) << c.Input << "\n" << run.Output;
   }
+  // Coordinates with a check mark, and long algebraic notation as PGN files write it.
+  const TRun checking = Play({"d1d7+", "quit"}, {"--fen", "4k3/8/8/8/8/8/8/3QK3 w - - 0 1"});
+  EXPECT_NE(checking.Output.find("1. Qd7+ "), std::string::npos) << checking.Output;
+  const std::string pgn = TempPath("long.pgn");
+  std::ofstream(pgn) << "1. e2-e4 e7-e5 2. Qd1-h5 Nb8-c6 3. Bf1-c4 Ng8-f6 4. Qh5xf7# 1-0\n";
+  const TRun loaded = Play({"load " + pgn, "quit"});
+  EXPECT_NE(loaded.Output.find("Checkmate: White wins  1-0"), std::string::npos) << loaded.Output;
+  std::filesystem::remove(pgn);
   // A small b that can be a pawn's file stays a pawn's.
   const TRun pawn = Play({"bxc3", "quit"}, {"--fen", "4k3/8/8/8/8/2p5/1P3B2/4K3 w - - 0 1"});
   EXPECT_NE(pawn.Output.find("1. bxc3 "), std::string::npos) << pawn.Output;
