@@ -649,7 +649,10 @@ TEST_F(FakeEngine, TheInterruptKeyAsksBeforeItQuits) {
   player->Send("fen");
   std::string seen;
   EXPECT_TRUE(AwaitOutput(*player, "Quit? (y/n) > " + StartFen, &seen)) << seen;
-  player->Send("quit");
+  // Asked again, a second interrupt answers.
+  player->Signal(SIGINT);
+  ASSERT_TRUE(player->AwaitText("Quit? (y/n) ", 30000));
+  player->Signal(SIGINT);
   EXPECT_EQ(player->WaitExit(20000), 0);
 }
 

@@ -135,6 +135,27 @@ bool EngineProcess::ReadLine(std::string& line, int timeoutMs) {
   }
 }
 
+bool EngineProcess::AwaitText(const std::string& text, int timeoutMs) {
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const size_t at = buffer_.find(text);
+    if (at != std::string::npos) {
+      buffer_.erase(0, at + text.size());
+      return true;
+    }
+    if (out_ < 0) return false;
+    pollfd p{out_, POLLIN, 0};
+    int ready = poll(&p, 1, MsLeft(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    char chunk[4096];
+    ssize_t n = read(out_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    buffer_.append(chunk, size_t(n));
+  }
+}
+
 std::vector<std::string> EngineProcess::ReadUntil(const std::string& prefix, int timeoutMs) {
   Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   std::vector<std::string> lines;

@@ -24,6 +24,9 @@ class EngineProcess {
   bool EngineWritesCRLF() const { return windowsEngine_; }
   // Lines up to and including the first one that starts with prefix; empty on timeout.
   std::vector<std::string> ReadUntil(const std::string& prefix, int timeoutMs = 10000);
+  // Reads until the output holds text, also within a line not yet ended (a prompt), and
+  // drops what came up to its end; false on timeout or end of output.
+  bool AwaitText(const std::string& text, int timeoutMs = 10000);
   // Lines that arrive within the given time (for checking that nothing more comes).
   std::vector<std::string> ReadFor(int ms);
   void CloseInput();
