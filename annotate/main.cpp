@@ -186,6 +186,8 @@ bool Annotate(TRun& run) {
   events.GameEnded = [&run](size_t index) { GameEnded(run, index); };
   events.PositionDone = [] { CountPosition(); };
   events.Tick = [] { ShowProgress(); };
+  // Whoever read the games has gone (a pipe closed early): the rest would be for nobody.
+  events.Stopping = [] { return OutputFailed(); };
   RunPool(run.Jobs, events);
   StopPool();
   ClearProgress();
@@ -208,7 +210,7 @@ int32_t Finish(TRun& run) {
   }
   if (interrupted) {
     Complain("interrupted: the first " + std::to_string(run.NextToWrite) + " games are written");
-  } else if (!run.Settings.Quiet) {
+  } else if (!run.Settings.Quiet && !failed) {
     const size_t annotated = run.Jobs.size() - size_t(run.NotAnnotated);
     Complain(std::to_string(annotated) + " games annotated" +
              (run.NotAnnotated > 0 ? ", " + std::to_string(run.NotAnnotated) + " written as they stand" : ""));

@@ -37,6 +37,8 @@ void WriteOutput(const std::string& text) {
   WriteFailed = WriteFailed || std::fwrite(text.data(), 1, text.size(), Out) != text.size() || std::fflush(Out) != 0;
 }
 
+bool OutputFailed() { return WriteFailed; }
+
 bool FinishOutput(std::string& error) {
   if (OutPath.empty()) {
     if (!WriteFailed) return true;

@@ -6,8 +6,9 @@
 
 // path empty: the standard output.
 bool OpenOutput(const std::string& path, std::string& error);
-// A failure to write is told by FinishOutput.
+// A failure to write is told by FinishOutput; OutputFailed says whether one came.
 void WriteOutput(const std::string& text);
+bool OutputFailed();
 // Closes the output and gives the file its name; false, with the reason, on a failure.
 bool FinishOutput(std::string& error);
 // A whole file written the same way: under the temporary name first.

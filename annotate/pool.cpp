@@ -208,7 +208,7 @@ bool StartPool(const TEngineSetup& setup, int32_t count, std::string& name, std:
 void RunPool(std::vector<TGameJob>& jobs, const TPoolEvents& events) {
   FirstWaiting = 0;
   for (;;) {
-    if (platform::InterruptRequested()) return;
+    if (platform::InterruptRequested() || events.Stopping()) return;
     for (TWorker& worker : Workers)
       if (worker.State == wsIdle && !TakeJob(worker, jobs)) break;
     std::vector<TEngineClient*> engines;

@@ -23,13 +23,15 @@ struct TPoolEvents {
   std::function<void(size_t)> GameEnded;   // the job's index: done or failed
   std::function<void()> PositionDone;
   std::function<void()> Tick;              // some time passed
+  std::function<bool()> Stopping;          // the work is no longer wanted
 };
 
 // Starts up to count engines (at least one must start); error says why none did. The
 // engines' name (its "id name") comes back in name.
 bool StartPool(const TEngineSetup& setup, int32_t count, std::string& name, std::string& error);
 // Searches every position of the waiting jobs until all are done or failed, or an
-// interrupt arrives (jobs still running are then left as they are).
+// interrupt arrives or the caller stops wanting them (jobs still running are then left
+// as they are).
 void RunPool(std::vector<TGameJob>& jobs, const TPoolEvents& events);
 // Ends every engine process.
 void StopPool();
