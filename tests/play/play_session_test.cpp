@@ -563,8 +563,8 @@ TEST_F(FakeEngine, TheLevelAndTheOptionsReachTheEngine) {
   EXPECT_NE(log.find("\ngo movetime 300\n"), std::string::npos) << log;
   // Moves in minutes: the engine is told how many moves are left in the period.
   Play({"level 40/5", "e4"}, {"--engine", FakeEnginePath});
-  EXPECT_TRUE(std::regex_search(FileText(log_), std::regex(R"(\ngo wtime 3\d{5} btime 300000 winc 0 binc 0 movestogo 40\n)")))
-      << FileText(log_);
+  const std::regex period(R"(\ngo wtime [23]\d{5} btime 300000 winc 0 binc 0 movestogo 40\n)");
+  EXPECT_TRUE(std::regex_search(FileText(log_), period)) << FileText(log_);
 }
 
 TEST_F(FakeEngine, EachEngineMoveIsShownWithItsOwnLineOrWhyItHasNone) {

@@ -102,6 +102,27 @@ void EngineProcess::Send(const std::string& line) {
   }
 }
 
+int EngineProcess::ReadMore(int timeoutMs) {
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (out_ < 0) return 0;
+    pollfd p{out_, POLLIN, 0};
+    int ready = poll(&p, 1, MsLeft(deadline));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return -1;
+    char chunk[4096];
+    ssize_t n = read(out_, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      close(out_);
+      out_ = -1;
+      return 0;
+    }
+    buffer_.append(chunk, size_t(n));
+    return 1;
+  }
+}
+
 bool EngineProcess::ReadLine(std::string& line, int timeoutMs) {
   Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
@@ -113,25 +134,16 @@ bool EngineProcess::ReadLine(std::string& line, int timeoutMs) {
       if (lastCRLF_) line.pop_back();
       return true;
     }
-    if (out_ < 0) return false;
-    pollfd p{out_, POLLIN, 0};
-    int ready = poll(&p, 1, MsLeft(deadline));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
-    char chunk[4096];
-    ssize_t n = read(out_, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
+    const int got = ReadMore(MsLeft(deadline));
+    if (got < 0) return false;
+    if (got == 0) {
       // End of output: a last line without its line end still counts as a line.
-      close(out_);
-      out_ = -1;
       if (buffer_.empty()) return false;
       line.swap(buffer_);
       buffer_.clear();
       lastCRLF_ = false;
       return true;
     }
-    buffer_.append(chunk, size_t(n));
   }
 }
 
@@ -143,16 +155,7 @@ bool EngineProcess::AwaitText(const std::string& text, int timeoutMs) {
       buffer_.erase(0, at + text.size());
       return true;
     }
-    if (out_ < 0) return false;
-    pollfd p{out_, POLLIN, 0};
-    int ready = poll(&p, 1, MsLeft(deadline));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
-    char chunk[4096];
-    ssize_t n = read(out_, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    buffer_.append(chunk, size_t(n));
+    if (ReadMore(MsLeft(deadline)) <= 0) return false;
   }
 }
 

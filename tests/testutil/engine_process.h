@@ -36,6 +36,9 @@ class EngineProcess {
   int WaitExit(int timeoutMs = 5000);
 
  private:
+  // Appends what the child writes within timeoutMs to the buffer: 1 when something came,
+  // 0 at the end of its output (then closed), -1 on timeout.
+  int ReadMore(int timeoutMs);
   int pid_ = -1;
   int in_ = -1;
   int out_ = -1;
