@@ -1,6 +1,7 @@
 #include "client/pgnfile.h"
 
 #include <chrono>
+#include <filesystem>
 
 #include "book/pgn.h"
 #include "client/movetext.h"
@@ -73,14 +74,12 @@ std::string GameAsPgn(const TGame& game, const TGameTags& tags) {
 bool AppendGame(const std::string& path, const std::string& pgn, bool& appended, std::string& error) {
   std::string text;
   const std::string file = InHome(path);
-  // A file that cannot be read is not written over: it may hold games.
-  const platform::THandle existing = platform::OpenRead(file);
-  if (existing != platform::InvalidHandle) {
-    platform::CloseFile(existing);
-    if (!ReadStringFile(file, text)) {
-      error = "cannot read " + path + " to add the game to it";
-      return false;
-    }
+  // A file that is there but cannot be read is not written over: it may hold games.
+  std::error_code missing;
+  if (std::filesystem::symlink_status(file, missing).type() != std::filesystem::file_type::not_found &&
+      !ReadStringFile(file, text)) {
+    error = "cannot read " + path + " to add the game to it";
+    return false;
   }
   appended = text.find_first_not_of(" \t\r\n") != std::string::npos;
   if (!appended) text.clear();

@@ -286,6 +286,14 @@ TEST(PlaySession, SavingAddsToTheFileAndLosesNoGame) {
   const std::string fresh = TempPath("fresh.pgn");
   const TRun first = Play({"e4", "save " + fresh, "quit"});
   EXPECT_NE(first.Output.find("Game saved to " + fresh), std::string::npos) << first.Output;
+  // What cannot be read is not written over.
+  const std::string folder = TempPath("folder");
+  std::filesystem::create_directory(folder);
+  const TRun refused = Play({"e4", "save " + folder, "quit"});
+  EXPECT_NE(refused.Output.find("cannot read " + folder + " to add the game to it"), std::string::npos)
+      << refused.Output;
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  std::filesystem::remove(folder);
   std::filesystem::remove(pgn);
   std::filesystem::remove(fresh);
 }
