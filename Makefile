@@ -13,7 +13,7 @@ WIN_BUILD ?= build-win
 WIN_CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release -DKPX_TESTS=OFF \
   -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake
 
-.PHONY: all build run play test gtest clean windows test-windows asan tsan fuzz fuzz-check pgo native \
+.PHONY: all build run play test readline gtest clean windows test-windows asan tsan fuzz fuzz-check pgo native \
   install uninstall package windows-zip checked
 
 all: build
@@ -21,7 +21,7 @@ all: build
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
-build: $(BUILD)/CMakeCache.txt
+build: readline $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -30,20 +30,29 @@ run: build
 play: build
 	./$(BUILD)/kpx-play
 
-# The tests need GoogleTest (the Debian package libgtest-dev). Run as root, as in CI, make
-# test installs it; otherwise it names the package. A build folder configured before
-# GoogleTest was there is configured again, so that the tests are built.
+# Debian packages the build needs beyond the compiler: GNU readline for kpx-play's prompt,
+# and GoogleTest for the tests. Run as root, as in CI, make installs a missing one;
+# otherwise it names the package. A build folder configured before GoogleTest was there is
+# configured again, so that the tests are built.
+READLINE_HEADER ?= /usr/include/readline/readline.h
 GTEST_HEADER ?= /usr/include/gtest/gtest.h
-gtest:
-	@[ -e $(GTEST_HEADER) ] || { \
+define need_package
+	@[ -e $(1) ] || { \
 	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null; then \
-	    apt-get update -qq && apt-get install -y -qq libgtest-dev; \
+	    apt-get update -qq && apt-get install -y -qq $(2); \
 	  else \
-	    echo "GoogleTest is missing; install it with: sudo apt-get install libgtest-dev" >&2; \
+	    echo "$(3) is missing; install it with: sudo apt-get install $(2)" >&2; \
 	    exit 1; \
 	  fi; }
+endef
 
-test: gtest $(BUILD)/CMakeCache.txt
+readline:
+	$(call need_package,$(READLINE_HEADER),libreadline-dev,GNU readline)
+
+gtest:
+	$(call need_package,$(GTEST_HEADER),libgtest-dev,GoogleTest)
+
+test: readline gtest $(BUILD)/CMakeCache.txt
 	@[ -d $(BUILD)/tests/CMakeFiles/test-app.dir ] || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
@@ -132,11 +141,11 @@ $(TSAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Release -DKPX_SANITIZED=ON \
 	  -DCMAKE_CXX_FLAGS="$(TSAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="$(TSAN_FLAGS)"
 
-asan: gtest $(ASAN_BUILD)/CMakeCache.txt
+asan: readline gtest $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
 
-tsan: gtest $(TSAN_BUILD)/CMakeCache.txt
+tsan: readline gtest $(TSAN_BUILD)/CMakeCache.txt
 	cmake --build $(TSAN_BUILD) -j $(JOBS)
 	cd $(TSAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 900
 
