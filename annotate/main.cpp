@@ -197,7 +197,7 @@ bool Annotate(TRun& run) {
 // Closes the output, writes the report and says how the run went; the exit code.
 int32_t Finish(TRun& run) {
   std::string error;
-  const bool interrupted = platform::InterruptRequested();
+  const bool interrupted = InterruptRequested();
   bool failed = false;
   if (!FinishOutput(error)) {
     Complain(error);
@@ -233,7 +233,7 @@ int main(int argc, char** argv) {
     std::fputs(Usage, stdout);
     return xcAnnotated;
   }
-  platform::CatchInterrupt();
+  platform::CatchSignals();
   InitChessBoard();
   if (!LoadGames(run) || !Annotate(run)) return xcFailure;
   return Finish(run);

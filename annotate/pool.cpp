@@ -205,10 +205,17 @@ bool StartPool(const TEngineSetup& setup, int32_t count, std::string& name, std:
   return false;
 }
 
+bool InterruptRequested() {
+  static bool requested = false;
+  for (platform::TSignal s = platform::TakeSignal(); s != platform::sgNone; s = platform::TakeSignal())
+    if (s != platform::sgResumed) requested = true;
+  return requested;
+}
+
 void RunPool(std::vector<TGameJob>& jobs, const TPoolEvents& events) {
   FirstWaiting = 0;
   for (;;) {
-    if (platform::InterruptRequested() || events.Stopping()) return;
+    if (InterruptRequested() || events.Stopping()) return;
     for (TWorker& worker : Workers)
       if (worker.State == wsIdle && !TakeJob(worker, jobs)) break;
     std::vector<TEngineClient*> engines;
@@ -220,7 +227,7 @@ void RunPool(std::vector<TGameJob>& jobs, const TPoolEvents& events) {
       }
     if (busy.empty()) return FailWaiting(jobs, events);
     const int32_t ready = WaitForEngines(engines, TickMs);
-    if (platform::InterruptRequested()) return;
+    if (InterruptRequested()) return;
     if (ready >= 0) ServeEngine(*busy[size_t(ready)], jobs, events);
     CheckSilence(jobs, events);
     events.Tick();

@@ -35,3 +35,6 @@ bool StartPool(const TEngineSetup& setup, int32_t count, std::string& name, std:
 void RunPool(std::vector<TGameJob>& jobs, const TPoolEvents& events);
 // Ends every engine process.
 void StopPool();
+// Whether an interrupt, a termination request or a hang-up has come (the signals are
+// caught from the start of the program); once come, it stays.
+bool InterruptRequested();

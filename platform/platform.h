@@ -111,10 +111,6 @@ bool EnvironmentValue(const std::string& name, std::string& value);
 // their signals), kmEveryKey delivers those keys too, kmLines restores the mode found.
 enum TKeyMode { kmLines, kmKeys, kmEveryKey };
 void SetKeyMode(THandle h, TKeyMode mode);
-// From now on an interrupt, a termination request or a hang-up only raises a flag, for
-// the program to end in good order; InterruptRequested reads it.
-void CatchInterrupt();
-bool InterruptRequested();
 // Gives the file at path the content bytes, so that an interruption leaves either the
 // old content or the new: they are written to a new file beside it, put on the disk, and
 // that file renamed over the old one (whose permissions it takes). A link is followed.

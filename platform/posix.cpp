@@ -407,17 +407,7 @@ void Handle(int signo, void (*handler)(int)) {
   sigaction(signo, &action, nullptr);
 }
 
-volatile sig_atomic_t Interrupted = 0;
-
-void NoteInterrupt(int) { Interrupted = 1; }
-
 }  // namespace
-
-void CatchInterrupt() {
-  for (const int signo : {SIGINT, SIGTERM, SIGHUP}) signal(signo, NoteInterrupt);
-}
-
-bool InterruptRequested() { return Interrupted != 0; }
 
 void SetKeyMode(THandle h, TKeyMode mode) {
   if (int(h) != STDIN_FILENO || !ModeFound) return;
