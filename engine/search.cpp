@@ -467,6 +467,10 @@ void CopyChildLine(int32_t p) {
   for (int32_t j = 0; j <= last; ++j) PV[p][j + 1] = PV[p + 1][j];
 }
 
+// Whether a result ends in a repetition within the line or in the move-count draw: it
+// belongs to the way its position was reached, and the table keeps none such.
+bool DrawOfTheLine(uint8_t kind) { return kind == skLineRepetition || kind == skMoveCountDraw; }
+
 void NodeAfterChild(TNode& node, bool refuted) {
   const int32_t p = node.ply;
   const int16_t v = Wrap16(-Alpha[p + 1]);
@@ -494,7 +498,8 @@ void NodeAfterChild(TNode& node, bool refuted) {
   if (v > Alpha[p] && !refuted) {
     node.exact = true;
     const bool childMove = LineEnd[p + 1] >= p + 1;
-    StoreHash(HashResult, RemDepth[p], childMove ? PV[p + 1][0] : HashNoMove, Wrap16(-v), p + 1);
+    if (!DrawOfTheLine(ResultKind[p + 1]))
+      StoreHash(HashResult, RemDepth[p], childMove ? PV[p + 1][0] : HashNoMove, Wrap16(-v), p + 1);
   }
   Alpha[p] = v;
   ResultKind[p] = ResultKind[p + 1];
@@ -637,8 +642,7 @@ void StoreOwnResult(const TNode& node, THashKind kind, int32_t move) {
 // own.
 void StoreNodeResult(const TNode& node) {
   if (node.cutoff) {
-    if (node.cutKind != skLineRepetition && node.cutKind != skMoveCountDraw)
-      StoreOwnResult(node, HashLowerBound, node.cutPos);
+    if (!DrawOfTheLine(node.cutKind)) StoreOwnResult(node, HashLowerBound, node.cutPos);
   } else if (node.exact) {
     StoreOwnResult(node, HashResult, node.bestPos);
   } else {

@@ -283,9 +283,10 @@ TEST_F(Search, TheNullMoveChangesTheTreeOnlyBelowTheFirstIteration) {
 // The position of a "position" command searched as a node of ply 3, as its parent would
 // hand it over: its list generated, its evaluation, threshold, remaining depth and window
 // set, reached by a null move (so that it tries none). Nodes counts from 0; the search
-// stops at the first move beyond nodeLimit of them.
+// stops at the first move beyond nodeLimit of them. lineKey is the key the node of ply 2
+// saved at its entry, which holds the side to move of the node's own.
 void SearchAsNode(const std::string& position, uint8_t threshold, int32_t remDepth = -256,
-                  int64_t nodeLimit = Unlimited) {
+                  int64_t nodeLimit = Unlimited, TKeyPair lineKey = {2, 2}) {
   HandleCommand(position);
   TimeControl[TCSide].ByNodes = true;
   HardLimit = nodeLimit;
@@ -299,7 +300,8 @@ void SearchAsNode(const std::string& position, uint8_t threshold, int32_t remDep
   MoveEnd = MoveStack + MoveStackMoves;
   GenerateForSearch();
   const int32_t p = 3;
-  for (int32_t i = 1; i < p; ++i) KeyHistory[i] = {uint32_t(i), uint32_t(i)};
+  KeyHistory[1] = {1, 1};
+  KeyHistory[2] = lineKey;
   MoveIndex[p - 1] = -1;
   MoveCount[p] = static_cast<uint16_t>(NumMoves);
   EvalHistory[p] = StaticEval;
@@ -367,6 +369,25 @@ TEST_F(Search, TheTablesMoveForTheNodeIsSearchedFirstAndOnlyOnce) {
       }
     }
   }
+  ResizeHash(0);
+}
+
+// A child that repeats a position of the line is a draw only by the way it was reached:
+// even as the node's best move it goes into no entry of the table.
+TEST_F(Search, ARepetitionWithinTheLineGoesIntoNoEntry) {
+  ReadMemoryLimit();
+  ResizeHash(104857);
+  ASSERT_NE(HashEntries, 0u);
+  Options[opDrawScore].Value = 500;  // the draw is the node's best move by far
+  HandleCommand("position startpos moves g1f3 g8f6 f3g1");
+  const TKeyPair child = {GamePos.HashLo, GamePos.HashHi};
+  // Two plies up the line stood the child's position: after Ng1 the line repeats it.
+  SearchAsNode("position startpos moves g1f3 g8f6", 0, 0, Unlimited,
+               {child.Lo ^ SideKey.Lo, child.Hi ^ SideKey.Hi});
+  EXPECT_EQ(Alpha[3], 500);
+  EXPECT_EQ(ResultKind[3], skLineRepetition);
+  const THashEntry& entry = HashTable[child.Lo & HashMask];
+  EXPECT_FALSE(EntryKind(entry) != HashEmpty && entry.Check == child.Hi);
   ResizeHash(0);
 }
 
