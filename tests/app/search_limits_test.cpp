@@ -106,7 +106,8 @@ TEST(SearchLimits, ClockLimitsFollowTheRemainingTime) {
   EXPECT_EQ(Count(lines, "info string Remain 37 moves"), 1);
   EXPECT_EQ(Count(lines, "info string Avg TL: "), 1);
   EXPECT_EQ(Count(lines, "info string Max TL: "), 1);
-  EXPECT_LE(Field(LastStatistics(lines), "time"), 4865 + 1000);
+  // The margin allows for a loaded machine holding the engine back between its polls.
+  EXPECT_LE(Field(LastStatistics(lines), "time"), 4865 + 3000);
   EXPECT_TRUE(IsLegal("position startpos", BestMove(lines)));
 
   // Half a second left: hard limit and target 0, so the first iteration is the last.

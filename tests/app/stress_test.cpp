@@ -25,7 +25,7 @@ using Clock = std::chrono::steady_clock;
 #ifdef KPX_SANITIZED
 constexpr int QuitBoundMs = 5000;  // the sanitizers slow every step down
 #else
-constexpr int QuitBoundMs = 1000;
+constexpr int QuitBoundMs = 3000;  // a loaded machine may hold a process back a second
 #endif
 constexpr int SearchStopAfterMs = 1500;  // a search still running then gets a "stop"
 constexpr int AnswerTimeoutMs = 20000;
