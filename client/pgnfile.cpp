@@ -102,7 +102,7 @@ bool LoadGame(const std::string& path, int32_t number, TGame& game, int32_t& gam
     error = path + " holds no game";
     return false;
   }
-  if (number > games) {
+  if (number < 0 || number > games) {
     error = path + " holds " + std::to_string(games) + (games == 1 ? " game" : " games") + ", no game " +
             std::to_string(number);
     return false;
