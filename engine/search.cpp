@@ -491,7 +491,7 @@ void NodeAfterChild(TNode& node, bool refuted) {
   if (node.move == nullptr || (v <= Alpha[p] && MoveIndex[p] != 0)) return;
   node.bestPos = MovePos[p];
   node.found = true;
-  // The table takes scores as exact, so only a score inside the window goes in: a first
+  // The child's result goes in as exact, so only a score inside the window does: a first
   // move below alpha is only a bound (its child failed high), and a refuted move's score
   // says nothing about its position. The entry is the child's, so it names the child's
   // own best move: a line read from the table follows each position's own moves.
