@@ -206,6 +206,8 @@ int EngineProcess::WaitExit(int timeoutMs) {
       exitCode_ = -1;
       return -1;
     }
-    usleep(2000);
+    // A child blocked on a full pipe could never end: what it writes is read meanwhile
+    // and kept for the reads after.
+    if (out_ < 0 || ReadMore(2) < 0) usleep(2000);
   }
 }

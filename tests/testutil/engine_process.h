@@ -32,7 +32,8 @@ class EngineProcess {
   void CloseInput();
   // Sends the process a signal (SIGINT, SIGTERM, ...).
   void Signal(int signo);
-  // Exit code, or -1 if the process did not end in time (it is then killed).
+  // Exit code, or -1 if the process did not end in time (it is then killed). What the
+  // process writes meanwhile is kept for the reads after.
   int WaitExit(int timeoutMs = 5000);
 
  private:
