@@ -5,19 +5,13 @@
 
 #include "book/pgn.h"
 #include "client/movetext.h"
+#include "client/pgntree.h"
 #include "platform/platform.h"
 #include "support/files.h"
 
 namespace {
 
 constexpr size_t PgnLineWidth = 79;
-
-// A value with its quotes and backslashes escaped, as PGN writes them.
-std::string Tag(const std::string& name, const std::string& value) {
-  std::string escaped;
-  for (const char c : value) escaped += c == '"' || c == '\\' ? std::string("\\") + c : std::string(1, c);
-  return "[" + name + " \"" + escaped + "\"]\n";
-}
 
 std::string TodayText() {
   const std::chrono::year_month_day today{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
@@ -62,12 +56,13 @@ std::string InHome(const std::string& path) {
 }  // namespace
 
 std::string GameAsPgn(const TGame& game, const TGameTags& tags) {
-  std::string text = Tag("Event", "Casual game") + Tag("Site", "?") + Tag("Date", TodayText()) +
-                     Tag("Round", "-") + Tag("White", tags.White) + Tag("Black", tags.Black) +
-                     Tag("Result", game.Result);
-  if (!tags.TimeControl.empty()) text += Tag("TimeControl", tags.TimeControl);
-  if (!tags.Termination.empty()) text += Tag("Termination", tags.Termination);
-  if (!game.StartFen.empty()) text += Tag("SetUp", "1") + Tag("FEN", game.StartFen);
+  std::string text = TagLine("Event", "Casual game") + TagLine("Site", "?") +
+                     TagLine("Date", TodayText()) + TagLine("Round", "-") +
+                     TagLine("White", tags.White) + TagLine("Black", tags.Black) +
+                     TagLine("Result", game.Result);
+  if (!tags.TimeControl.empty()) text += TagLine("TimeControl", tags.TimeControl);
+  if (!tags.Termination.empty()) text += TagLine("Termination", tags.Termination);
+  if (!game.StartFen.empty()) text += TagLine("SetUp", "1") + TagLine("FEN", game.StartFen);
   return text + "\n" + MoveText(game) + "\n";
 }
 

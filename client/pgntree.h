@@ -54,6 +54,8 @@ std::string TagValue(const TPgnGame& game, const std::string& name);
 // Sets a tag, in its place when the game has it already, else after the others.
 void SetTag(TPgnGame& game, const std::string& name, const std::string& value);
 
+// A tag as PGN writes it, on a line of its own, its value's quotes and backslashes escaped.
+std::string TagLine(const std::string& name, const std::string& value);
 // The game as PGN: tags, a blank line, the movetext in lines of at most 79 characters
 // and a blank line. firstPly is the ply of the first move: 0 for White's first move,
 // 2 * (fullmove - 1) + side to move from a FEN. The result is the movetext's, else the

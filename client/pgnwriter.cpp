@@ -84,20 +84,20 @@ class TMoveTextWriter {
   bool glueNext_ = false;
 };
 
-std::string Escaped(const std::string& value) {
-  std::string text;
+}  // namespace
+
+std::string TagLine(const std::string& name, const std::string& value) {
+  std::string text = "[" + name + " \"";
   for (const char c : value) {
     if (c == '"' || c == '\\') text += '\\';
     text += c;
   }
-  return text;
+  return text + "\"]\n";
 }
-
-}  // namespace
 
 std::string WritePgnGame(const TPgnGame& game, int32_t firstPly) {
   std::string text;
-  for (const TPgnTag& tag : game.Tags) text += "[" + tag.Name + " \"" + Escaped(tag.Value) + "\"]\n";
+  for (const TPgnTag& tag : game.Tags) text += TagLine(tag.Name, tag.Value);
   TMoveTextWriter writer;
   writer.Line(game.Main, firstPly);
   std::string result = game.Result.empty() ? TagValue(game, "Result") : game.Result;
