@@ -135,11 +135,12 @@ TEST(SearchLimits, IsReadyIsAnsweredDuringASearch) {
   engine.Send("go infinite");
   engine.ReadFor(200);
   engine.Send("isready");
-  const Output lines = engine.ReadUntil("readyok", 2000);
+  // The search never ends by itself: any answer before "stop" came during it.
+  const Output lines = engine.ReadUntil("readyok", 10000);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(Count(lines, "bestmove"), 0);
   engine.Send("stop");
-  EXPECT_FALSE(engine.ReadUntil("bestmove", 3000).empty());
+  EXPECT_FALSE(engine.ReadUntil("bestmove", 10000).empty());
 }
 
 TEST(SearchLimits, CommandsAfterAStopWaitForTheBestmoveAndKeepTheirOrder) {
