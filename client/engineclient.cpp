@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "support/strings.h"
+
 namespace {
 
 // How long an engine may take to start or to answer "isready".
@@ -121,8 +123,10 @@ int32_t WaitForEngines(const std::vector<TEngineClient*>& engines, int32_t timeo
 }
 
 bool OffersOption(const TEngineClient& engine, const std::string& name) {
+  // UCI option names do not depend on case.
+  const std::string wanted = LowerCase(name);
   for (const std::string& option : engine.Options)
-    if (option == name) return true;
+    if (LowerCase(option) == wanted) return true;
   return false;
 }
 

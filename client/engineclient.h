@@ -39,7 +39,7 @@ TEngineEvent NextEngineEvent(TEngineClient& engine, std::string& line, int32_t t
 // gone, and answers its index (the line is then taken with NextEngineEvent and a timeout
 // of 0); -1 when the time passes first.
 int32_t WaitForEngines(const std::vector<TEngineClient*>& engines, int32_t timeoutMs);
-// Whether the engine offered an option of that name.
+// Whether the engine offered an option of that name, in any case.
 bool OffersOption(const TEngineClient& engine, const std::string& name);
 // Reads lines until one starts with word; false when the engine goes or the time passes.
 bool AwaitEngine(TEngineClient& engine, const std::string& word, int32_t timeoutMs);
