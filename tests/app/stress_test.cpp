@@ -302,3 +302,24 @@ TEST(ProtocolStress, RandomInterleavingsKeepEveryAnswer) {
     session.Run(commands);
   }
 }
+
+// With every root move's line sent again as the ranks change, a search of many lines
+// fills the pipe to its reader within milliseconds; it still ends at a "quit" once read.
+// The random sessions once ended so, when the test driver waited for the exit without
+// reading.
+TEST(ProtocolStress, QuitDuringASearchThatFillsThePipe) {
+  EngineProcess engine;
+  std::string banner;
+  engine.ReadLine(banner);
+  engine.Send("setoption name OwnBook value false");
+  engine.Send("setoption name MultiPV value 1000");
+  engine.Send(GoodPositions[3]);
+  engine.Send("go infinite");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  engine.Send("quit");
+  EXPECT_EQ(engine.WaitExit(QuitBoundMs + 4000), 0);
+  int bestMoves = 0;
+  for (const std::string& line : engine.ReadFor(1000))
+    if (StartsWith(line, "bestmove ")) ++bestMoves;
+  EXPECT_EQ(bestMoves, 1);
+}
