@@ -112,11 +112,16 @@ void StartClock(TClocks& clocks, int32_t side) {
   clocks.SuspendedSince = platform::SuspendedMs();
 }
 
+void PauseClock(TClocks& clocks) {
+  if (clocks.Running < 0) return;
+  clocks.LeftMs[clocks.Running] = TimeLeft(clocks, clocks.Running);
+  clocks.Running = -1;
+}
+
 void StopClock(TClocks& clocks, const TLevel& level) {
   const int32_t side = clocks.Running;
   if (side < 0) return;
-  clocks.LeftMs[side] = TimeLeft(clocks, side);
-  clocks.Running = -1;
+  PauseClock(clocks);
   if (level.Kind != lkClock) return;
   clocks.LeftMs[side] += level.IncrementMs;
   if (level.Moves > 0 && ++clocks.MovesDone[side] % level.Moves == 0) clocks.LeftMs[side] += level.BaseMs;

@@ -34,9 +34,12 @@ struct TClocks {
 
 void ResetClocks(TClocks& clocks, const TLevel& level);
 void StartClock(TClocks& clocks, int32_t side);
-// Stops the running clock and, on the clock level, adds the increment, and the time of
-// the next period when one is complete.
+// Stops the running clock after its side's move and, on the clock level, adds the
+// increment, and the time of the next period when one is complete.
 void StopClock(TClocks& clocks, const TLevel& level);
+// Stops the running clock without a move (a fallen flag, a resignation, a step back
+// through the game): the time it ran is charged, and nothing is added.
+void PauseClock(TClocks& clocks);
 int64_t TimeLeft(const TClocks& clocks, int32_t side);
 // The time the running clock has run since it started; 0 when none runs.
 int64_t RunningMs(const TClocks& clocks);

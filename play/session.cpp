@@ -119,7 +119,7 @@ void EngineFailure(TSession& s, const std::string& failure) {
 }
 
 void LoseOnTime(TSession& s, int32_t side) {
-  StopClock(s.Clocks, s.Level);
+  PauseClock(s.Clocks);
   EndGame(s.Game, 1 - side, SideName(side) + LostOnTime);
   s.Unsaved = true;
 }
@@ -213,7 +213,7 @@ void Undo(TSession& s) {
 void Back(TSession& s) {
   if (s.Game.Moves.empty()) return Say("This is the first position of the game.\n");
   if (!Reviewing(s)) {
-    StopClock(s.Clocks, s.Level);
+    PauseClock(s.Clocks);
     s.Later = s.Game;
   }
   TakeBack(s.Game, 1);
@@ -326,7 +326,7 @@ void Analysis(TSession& s, const std::string& rest) {
 void Resign(TSession& s) {
   BackToTheEnd(s);
   if (GameOver(s.Game)) return Say("The game is over.\n");
-  StopClock(s.Clocks, s.Level);
+  PauseClock(s.Clocks);
   EndGame(s.Game, s.EngineSide, SideName(HumanSide(s)) + " resigns");
   s.Unsaved = true;
   ShowBoard(s);
@@ -352,7 +352,7 @@ void OfferDraw(TSession& s) {
   if (s.EngineScore > DrawMarginCp || s.EngineScore < -DrawMarginCp)
     return Say(name + " declines the draw: it scores its position " + PawnsText(s.EngineScore) + ".\n");
   Say(name + " accepts the draw (it scores its position " + PawnsText(s.EngineScore) + ").\n");
-  StopClock(s.Clocks, s.Level);
+  PauseClock(s.Clocks);
   EndGame(s.Game, -1, "Draw by agreement");
   s.Unsaved = true;
   ShowBoard(s);

@@ -679,21 +679,40 @@ TEST_F(FakeEngine, TheInterruptKeyWhileTheEngineThinksMakesItMoveNow) {
 }
 
 // A flag falls when the clock reaches zero, the player's at the prompt and the engine's
-// while it thinks (it is then stopped).
+// while it thinks (it is then stopped); the fallen clock shows nothing left, no increment.
 TEST_F(FakeEngine, AFlagFallsWhenTheClockRunsOut) {
-  auto waiting = StartFake("reply", {"--level", "0.05+0"});
-  EXPECT_TRUE(AwaitOutput(*waiting, "White lost on time  0-1"));
+  auto waiting = StartFake("reply", {"--level", "0.05+2"});
+  std::string seen;
+  EXPECT_TRUE(AwaitOutput(*waiting, "White lost on time  0-1", &seen));
+  EXPECT_TRUE(std::regex_search(seen, std::regex(R"(White  You +0:00\.0\n)"))) << seen;
   waiting->Send("e4");
   EXPECT_TRUE(AwaitOutput(*waiting, "The game is over"));
   waiting->CloseInput();
   EXPECT_EQ(waiting->WaitExit(20000), 0);
 
-  auto thinking = StartFake("ponder", {"--level", "0.05+0"});
-  thinking->Send("e4");
-  EXPECT_TRUE(AwaitOutput(*thinking, "Black lost on time  1-0"));
+  // The engine to move from the start, so that no move of the player's comes first.
+  const std::string afterE4 = "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1";
+  auto thinking = StartFake("ponder", {"--level", "0.05+2", "--fen", afterE4});
+  seen.clear();
+  EXPECT_TRUE(AwaitOutput(*thinking, "Black lost on time  1-0", &seen));
+  EXPECT_TRUE(std::regex_search(seen, std::regex(R"(Black  Fake +0:00\.0\n)"))) << seen;
   EXPECT_NE(FileText(log_).find("\nstop\n"), std::string::npos) << FileText(log_);
   thinking->CloseInput();
   EXPECT_EQ(thinking->WaitExit(20000), 0);
+}
+
+// Stepping back and forward through the game is no move: it adds no increment.
+TEST_F(FakeEngine, SteppingThroughTheGameAddsNoTime) {
+  setenv("KPX_FAKE_MODE", "reply", 1);
+  std::vector<std::string> lines = {"level 1+2", "e4"};
+  for (int i = 0; i < 5; ++i) lines.insert(lines.end(), {"back", "forward"});
+  lines.push_back("d4");
+  Play(lines, {"--engine", FakeEnginePath});
+  // After two moves White has at most the minute and two increments.
+  const std::string log = FileText(log_);
+  std::smatch go;
+  ASSERT_TRUE(std::regex_search(log, go, std::regex(R"(go wtime \d+ [\s\S]*\ngo wtime (\d+) )"))) << log;
+  EXPECT_LE(std::stoi(go[1]), 64000) << log;
 }
 
 // Time spent suspended (Ctrl-Z, then fg) is not charged to the clock that runs.
