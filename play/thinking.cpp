@@ -105,7 +105,12 @@ bool Interruptions(TWait& w) {
     SendStop(w);
     ShowLive(w);
   }
-  if (signal == platform::sgResumed) ShowLive(w);
+  if (signal == platform::sgResumed) {
+    // The shell wrote on the screen meanwhile: the board drawn before its lines is no
+    // longer where the clock ticks; the engine's move draws it again.
+    ForgetScreen();
+    ShowLive(w);
+  }
   return true;
 }
 
