@@ -265,8 +265,10 @@ bool StartChild(const std::vector<std::string>& argv, TChild& child) {
   const pid_t pid = fork();
   if (pid == 0) {
     // The interrupt key of the terminal is for the program that started the child: it
-    // decides what becomes of the child (a search stopped, the child told to quit).
+    // decides what becomes of the child (a search stopped, the child told to quit). A
+    // broken pipe, ignored here, ends the child as usual once this program has gone.
     signal(SIGINT, SIG_IGN);
+    signal(SIGPIPE, SIG_DFL);
     dup2(toChild[0], STDIN_FILENO);
     dup2(fromChild[1], STDOUT_FILENO);
     execv(args[0], args.data());

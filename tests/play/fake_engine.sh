@@ -5,11 +5,14 @@
 # e5 with the score KPX_FAKE_SCORE ("score"), or e5 only once told to stop ("ponder",
 # which sends itself the interrupt signal first).
 # It offers no options, and answers "setoption name Loud" with a complaint.
-# Every line it receives is appended to KPX_FAKE_LOG when that is set.
+# Every line it receives is appended to KPX_FAKE_LOG when that is set, and after "uci" the
+# signals it was started with ignored.
 while read -r line; do
   [ -n "$KPX_FAKE_LOG" ] && echo "$line" >> "$KPX_FAKE_LOG"
   case "$line" in
-    uci) echo "id name Fake"; echo "uciok" ;;
+    uci) echo "id name Fake"; echo "uciok"
+      # The signals it was started with ignored, as a bit mask in hexadecimal.
+      [ -n "$KPX_FAKE_LOG" ] && grep '^SigIgn:' /proc/$$/status >> "$KPX_FAKE_LOG" ;;
     isready) echo "readyok" ;;
     "setoption name Loud "*) echo "info string no such option: Loud" ;;
     go*)

@@ -676,6 +676,14 @@ TEST_F(FakeEngine, TheInterruptKeyWhileTheEngineThinksMakesItMoveNow) {
   EXPECT_NE(FileText(log_).find("go depth 20\nstop\n"), std::string::npos) << FileText(log_);
   player->Send("quit");
   EXPECT_EQ(player->WaitExit(20000), 0);
+  // The engine ignores the interrupt key, and only it: a broken pipe (the player gone)
+  // still ends it.
+  std::smatch ignored;
+  const std::string log = FileText(log_);
+  ASSERT_TRUE(std::regex_search(log, ignored, std::regex(R"(SigIgn:\s*([0-9a-f]+))"))) << log;
+  const unsigned long long mask = std::stoull(ignored[1], nullptr, 16);
+  EXPECT_TRUE(mask & (1ull << (SIGINT - 1))) << log;
+  EXPECT_FALSE(mask & (1ull << (SIGPIPE - 1))) << log;
 }
 
 // A flag falls when the clock reaches zero, the player's at the prompt and the engine's
