@@ -437,6 +437,10 @@ TEST(PlaySession, MovesHelpAndVersionShowWhatTheySay) {
   const std::string help = run.Output.substr(run.Output.find("Commands:"));
   for (const char* command : {"board", "exit", "analyze", "moves", "draw", "back, forward", "load FILE [N]"})
     EXPECT_NE(help.find(command), std::string::npos) << command;
+  // Each line fits a terminal of 80 columns.
+  std::istringstream helpLines(run.Output.substr(run.Output.find("Moves: ")));
+  for (std::string line; std::getline(helpLines, line) && line.rfind("> ", 0) != 0;)
+    EXPECT_LE(line.size(), 79u) << line;
   EngineProcess version(Player, {"--version"});
   std::string line;
   ASSERT_TRUE(version.ReadLine(line, 10000));
