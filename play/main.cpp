@@ -19,13 +19,14 @@ const char* const Usage =
     "  --engine PATH        the UCI engine to play (default: kpx beside this program)\n"
     "  --white, --black     the side you play (default white)\n"
     "  --level L            5+3 (minutes+seconds a move), 5, 40/5 (moves/minutes),\n"
-    "                       depth N or movetime MS\n"
+    "                       0.5+1, depth N or movetime MS\n"
     "  --fen FEN            start from this position\n"
     "  --option Name=Value  sent to the engine as setoption\n"
     "  --pgn FILE           add each game to this PGN file when it ends or is left\n"
     "  --name NAME          your name in the PGN tags (default: your login name)\n"
     "  --ascii              letters instead of chess figures\n"
-    "  --version            the program's version\n";
+    "  --version            the program's version\n"
+    "  --help               this text\n";
 
 struct TArguments {
   std::string Engine;
