@@ -10,6 +10,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsDelimiter(char c) {
   return c == '{' || c == '}' || c == '(' || c == ')' || c == '[' || c == ']' || c == ';';
 }
+const std::string ByteOrderMark = "\xEF\xBB\xBF";
+
 bool IsResult(const std::string& w) { return w == "1-0" || w == "0-1" || w == "1/2-1/2" || w == "*"; }
 
 // A fault in the text of a game, with the line it is on.
@@ -193,10 +195,14 @@ class TTreeReader {
     ++at_;
   }
 
-  // Blanks, and lines of the escape mechanism (a '%' in the first column).
+  // Blanks, lines of the escape mechanism (a '%' in the first column), and the byte
+  // order mark that editors on Windows put at the start of a file, of which files put
+  // together with cat hold one for each.
   void SkipSpace() {
     while (at_ < text_.size()) {
-      if (text_[at_] == '%' && (at_ == 0 || text_[at_ - 1] == '\n')) {
+      if (text_.compare(at_, ByteOrderMark.size(), ByteOrderMark) == 0) {
+        at_ += ByteOrderMark.size();
+      } else if (text_[at_] == '%' && (at_ == 0 || text_[at_ - 1] == '\n')) {
         while (at_ < text_.size() && text_[at_] != '\n') ++at_;
       } else if (IsBlank(text_[at_])) {
         Advance();

@@ -97,4 +97,20 @@ TEST(PgnTree, GamesAreToldApartAndAnUnreadableOneIsKeptWithItsLine) {
   EXPECT_EQ(games[4].Line, 18);
 }
 
+// Files saved on Windows, with a byte order mark and CR LF line ends, and two of them
+// put together with cat.
+TEST(PgnTree, AByteOrderMarkAndCarriageReturnsAreNoPartOfTheGames) {
+  const std::string windows = "\xEF\xBB\xBF[Event \"W\"]\r\n\r\n1. e4 e5 2. Nf3 *\r\n";
+  const std::vector<TPgnGame> games = ReadPgnTree(windows + windows);
+  ASSERT_EQ(games.size(), 2u);
+  for (const TPgnGame& game : games) {
+    EXPECT_FALSE(game.Broken) << game.Error;
+    EXPECT_EQ(TagValue(game, "Event"), "W");
+    ASSERT_EQ(game.Main.Moves.size(), 3u);
+    EXPECT_EQ(game.Main.Moves[2].San, "Nf3");
+    EXPECT_EQ(game.Result, "*");
+  }
+  EXPECT_EQ(games[1].Line, 4);
+}
+
 }  // namespace
