@@ -1,5 +1,6 @@
 #include "annotate/annotation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -74,7 +75,10 @@ void AnnotateMove(TPgnMove& move, const TPlyNote& note) {
   DropOldEvals(move.After);
   std::vector<TPgnExtra> ours;
   const TMark mark = note.Judged.Mark;
-  if (mark != mkNone) ours.push_back({pxNag, NagOf(mark), {}});
+  // A mark the input gave the move already is not written twice.
+  const bool marked = std::any_of(move.After.begin(), move.After.end(),
+                                  [&](const TPgnExtra& extra) { return extra.Kind == pxNag && extra.Text == NagOf(mark); });
+  if (mark != mkNone && !marked) ours.push_back({pxNag, NagOf(mark), {}});
   std::string comment = note.HasEval ? "[%eval " + note.Eval + "]" : "";
   if (mark != mkNone && !note.BestLine.empty())
     comment += (comment.empty() ? "" : " ") + MarkComment(mark, note.BestLine[0]);

@@ -72,7 +72,7 @@ TEST(AnnotateMarks, TheInputsTagsCommentsVariationsAndMarksStay) {
   const std::string pgn =
       "[Event \"Club\"]\n[Site \"Here\"]\n[White \"W\"]\n[Black \"B\"]\n[Result \"1-0\"]\n[Opening \"Open \\\"Game\\\"\"]\n\n"
       "{Before the first move} 1. e4 {[%clk 0:10:00]} e5 $1 {a fine reply} (1... c5 {the Sicilian}\n"
-      "(1... e6 2. d4)) 2. Nf3 ; a line comment\n"
+      "(1... e6 2. d4)) 2. Nf3?? ; a line comment\n"
       "%an escaped line\n"
       "Nc6!? 3. Bb5 1-0\n";
   const TAnnotateRun run = AnnotateScripted(pgn, "2 cp 0 b1c3 b8c6\n3 cp 200 b8c6\n");
@@ -82,7 +82,7 @@ TEST(AnnotateMarks, TheInputsTagsCommentsVariationsAndMarksStay) {
                            "{[%clk 0:10:00]}", "{a fine reply}", "(1... c5 {the Sicilian} (1... e6 2. d4))",
                            "{a line comment}", " 1-0 ", "[Result \"1-0\"]"})
     EXPECT_NE(out.find(kept), std::string::npos) << kept << "\n" << out;
-  // The input's own marks come first, the engine's after them.
+  // The input's own marks come first, the engine's after them, and the same mark only once.
   EXPECT_NE(out.find("1... e5 $1 {[%eval 0.00]} {a fine reply}"), std::string::npos) << out;
   EXPECT_NE(out.find("2... Nc6 $5 {[%eval 0.00]}"), std::string::npos) << out;
   EXPECT_NE(out.find("2. Nf3 $4 {[%eval -2.00] Blunder. Nc3 was best.} (2. Nc3 {[%eval 0.00]} 2... Nc6)"),
