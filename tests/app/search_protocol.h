@@ -28,10 +28,18 @@ inline void Start(EngineProcess& engine) {
   engine.Send("setoption name OwnBook value false");
 }
 
+// How long one search may take: the sanitizers slow the engine down up to tenfold, and a
+// search of depth 6 with several lines then takes over a minute on two loaded cores.
+#ifdef KPX_SANITIZED
+constexpr int SearchAnswerMs = 600000;
+#else
+constexpr int SearchAnswerMs = 60000;
+#endif
+
 // Sends the position and the "go", and returns the lines up to and including "bestmove"
 // (empty when none comes in time).
 inline Output Search(EngineProcess& engine, const std::string& position, const std::string& go,
-                    int timeoutMs = 60000) {
+                    int timeoutMs = SearchAnswerMs) {
   engine.Send(position);
   engine.Send(go);
   return engine.ReadUntil("bestmove", timeoutMs);
