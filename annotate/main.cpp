@@ -167,11 +167,17 @@ int64_t PositionCount(const TRun& run) {
 bool Annotate(TRun& run) {
   const TEngineSetup setup = EngineSetup(run.Settings);
   std::string error;
+  if (!run.Settings.Html.empty() && !CanWriteFile(run.Settings.Html, error)) {
+    Complain(error);
+    return false;
+  }
   if (JobCount(run) > 0 && PositionCount(run) > 0 && !StartPool(setup, JobCount(run), run.Annotator, error)) {
     Complain(error);
     StopPool();
     return false;
   }
+  for (const std::string& option : OptionsNotOffered())
+    Complain(setup.Path + " offers no option " + option.substr(0, option.find('=')) + "; it was sent all the same");
   if (!OpenOutput(run.Settings.Output, error)) {
     Complain(error);
     StopPool();

@@ -54,6 +54,14 @@ bool FinishOutput(std::string& error) {
   return Rename(OutPath, error);
 }
 
+bool CanWriteFile(const std::string& path, std::string& error) {
+  std::FILE* file = std::fopen(PartPath(path).c_str(), "wb");
+  if (file == nullptr) return error = Reason("write", PartPath(path)), false;
+  std::fclose(file);
+  std::remove(PartPath(path).c_str());
+  return true;
+}
+
 bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
   std::FILE* file = std::fopen(PartPath(path).c_str(), "wb");
   if (file == nullptr) return error = Reason("write", PartPath(path)), false;

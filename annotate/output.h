@@ -11,5 +11,8 @@ void WriteOutput(const std::string& text);
 bool OutputFailed();
 // Closes the output and gives the file its name; false, with the reason, on a failure.
 bool FinishOutput(std::string& error);
+// Whether a file can be written there, tried under its temporary name, which is removed
+// again: a report that could not be written should be known before the work, not after.
+bool CanWriteFile(const std::string& path, std::string& error);
 // A whole file written the same way: under the temporary name first.
 bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error);

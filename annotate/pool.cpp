@@ -205,6 +205,17 @@ bool StartPool(const TEngineSetup& setup, int32_t count, std::string& name, std:
   return false;
 }
 
+std::vector<std::string> OptionsNotOffered() {
+  std::vector<std::string> missing;
+  for (const TWorker& worker : Workers) {
+    if (worker.State == wsDead) continue;
+    for (const std::string& option : Setup.Options)
+      if (!OffersOption(worker.Engine, option.substr(0, option.find('=')))) missing.push_back(option);
+    break;
+  }
+  return missing;
+}
+
 bool InterruptRequested() {
   static bool requested = false;
   for (platform::TSignal s = platform::TakeSignal(); s != platform::sgNone; s = platform::TakeSignal())

@@ -29,6 +29,9 @@ struct TPoolEvents {
 // Starts up to count engines (at least one must start); error says why none did. The
 // engines' name (its "id name") comes back in name.
 bool StartPool(const TEngineSetup& setup, int32_t count, std::string& name, std::string& error);
+// The options asked for (Name=Value) that the started engines do not offer: they are
+// sent all the same, but the engine will most likely pass them over.
+std::vector<std::string> OptionsNotOffered();
 // Searches every position of the waiting jobs until all are done or failed, or an
 // interrupt arrives or the caller stops wanting them (jobs still running are then left
 // as they are).

@@ -150,4 +150,23 @@ TEST(AnnotateMarks, TheReportHasAGraphPerGameABoardPerBlunderAndNothingFromOutsi
   }
 }
 
+TEST(AnnotateMarks, AnOptionTheEngineDoesNotOfferIsNamed) {
+  const TAnnotateRun run =
+      AnnotateScripted(Tags + "\n1. e4 *\n", "", "", "--depth 1 --jobs 2 --option hash=16 --option Contempt=20");
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+  EXPECT_EQ(Count(run.Errors, "offers no option"), 1) << run.Errors;
+  EXPECT_NE(run.Errors.find("offers no option Contempt;"), std::string::npos) << run.Errors;
+}
+
+TEST(AnnotateMarks, AReportThatCannotBeWrittenIsToldBeforeAnyGameIsAnnotated) {
+  const std::string out = TempPath("games.pgn");
+  const TAnnotateRun run = AnnotateScripted(Tags + "\n1. e4 *\n", "", "",
+                                            "--depth 1 --jobs 1 -o " + out + " --html /nonexistent-folder/report.html");
+  EXPECT_EQ(run.ExitCode, 1) << run.Errors;
+  EXPECT_NE(run.Errors.find("cannot write /nonexistent-folder/report.html.part"), std::string::npos) << run.Errors;
+  EXPECT_EQ(run.Errors.find("annotated"), std::string::npos) << run.Errors;
+  EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_FALSE(std::filesystem::exists(out + ".part"));
+}
+
 }  // namespace
