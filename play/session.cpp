@@ -8,6 +8,7 @@
 #include "play/console.h"
 #include "play/openings.h"
 #include "play/thinking.h"
+#include "platform/platform.h"
 #include "support/strings.h"
 
 namespace {

@@ -97,10 +97,7 @@ bool EngineLine(TWait& w, const std::string& line) {
 // The signals and keys that came during the wait; false for a signal to leave.
 bool Interruptions(TWait& w) {
   const platform::TSignal signal = platform::TakeSignal();
-  if (signal == platform::sgTerminate || signal == platform::sgHangUp) {
-    w.Thought.Ending = signal;
-    return false;
-  }
+  if (signal == platform::sgTerminate || signal == platform::sgHangUp) return false;
   if (TakeMoveNowKey() || signal == platform::sgInterrupt) {
     SendStop(w);
     ShowLive(w);
@@ -188,10 +185,9 @@ void ShowTable(const TGame& game, const std::vector<TEngineInfo>& lines, int32_t
 }
 
 // The wait of an analysis: true when it is to end (a key, a line, the interrupt key).
-bool AnalysisEnds(TWait& w, bool keys, TThinkEnd& end) {
+bool AnalysisEnds(bool keys, TThinkEnd& end) {
   const platform::TSignal signal = platform::TakeSignal();
   if (signal == platform::sgTerminate || signal == platform::sgHangUp) {
-    w.Thought.Ending = signal;
     end = tkLeave;
     return true;
   }
@@ -214,7 +210,7 @@ TThinkEnd Analyse(TEngineClient& engine, const TGame& game, int32_t lines, TThou
   int32_t shown = 0;
   std::string line;
   TThinkEnd end = tkMove;
-  while (!AnalysisEnds(w, keys, end)) {
+  while (!AnalysisEnds(keys, end)) {
     const TEngineEvent event = NextEngineEvent(engine, line, -1, keys ? &KeyWatch : &LineWatch, true);
     if (event == eeGone) {
       failure = "has exited";

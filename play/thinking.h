@@ -9,14 +9,12 @@
 #include "client/game.h"
 #include "client/uci.h"
 #include "play/clocks.h"
-#include "platform/platform.h"
 
 struct TThought {
   std::string BestMove;     // long algebraic, as the engine wrote it
   TEngineInfo Last;         // its last line that begins with that move, when it wrote one
   bool HasLine = false;
   bool Searched = false;    // it reported a search depth: the move is not from a book
-  platform::TSignal Ending = platform::sgNone;   // the signal that ended the wait (tkLeave)
 };
 
 // How a wait for the engine ended: with its move, with the flag of the side to move
