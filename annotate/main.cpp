@@ -1,7 +1,9 @@
 // kpx-annotate: runs PGN games through a UCI engine and writes them back with the
 // engine's evaluations, marks for the mistakes and the better lines, and optionally an
 // HTML report with the evaluation graphs.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,7 +15,6 @@
 #include "annotate/progress.h"
 #include "annotate/report.h"
 #include "platform/platform.h"
-#include "support/files.h"
 
 namespace {
 
@@ -41,11 +42,17 @@ std::string WhereOf(const TGameJob& job, int32_t line) {
   return job.Source + ": game " + std::to_string(job.Number) + " (line " + std::to_string(line) + ")";
 }
 
-bool ReadInput(const std::string& name, std::string& text) {
-  if (name != "-") return ReadStringFile(name, text);
+// The whole input, read as a stream whatever its size (a database may pass 4 GB); false,
+// with the reason, when it cannot be read.
+bool ReadInput(const std::string& name, std::string& text, std::string& error) {
+  std::FILE* file = name == "-" ? stdin : std::fopen(name.c_str(), "rb");
+  bool read = file != nullptr;
   char chunk[65536];
-  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, stdin)) > 0;) text.append(chunk, n);
-  return !std::ferror(stdin);
+  for (size_t n; read && (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
+  read = read && !std::ferror(file);
+  if (!read) error = "cannot read " + name + ": " + std::strerror(errno);
+  if (file != nullptr && file != stdin) std::fclose(file);
+  return read;
 }
 
 // Every game of the inputs in the range asked for, read and played out.
@@ -53,8 +60,9 @@ bool LoadGames(TRun& run) {
   int32_t number = 0;
   for (const std::string& input : run.Settings.Inputs) {
     std::string text;
-    if (!ReadInput(input, text)) {
-      Complain("cannot read " + input);
+    std::string readError;
+    if (!ReadInput(input, text, readError)) {
+      Complain(readError);
       return false;
     }
     for (TPgnGame& pgn : ReadPgnTree(text)) {

@@ -158,15 +158,22 @@ TEST(AnnotateMarks, AnOptionTheEngineDoesNotOfferIsNamed) {
   EXPECT_NE(run.Errors.find("offers no option Contempt;"), std::string::npos) << run.Errors;
 }
 
-TEST(AnnotateMarks, AReportThatCannotBeWrittenIsToldBeforeAnyGameIsAnnotated) {
+TEST(AnnotateMarks, AFileThatCannotBeReadOrWrittenIsToldBeforeAnyGameIsAnnotated) {
   const std::string out = TempPath("games.pgn");
-  const TAnnotateRun run = AnnotateScripted(Tags + "\n1. e4 *\n", "", "",
-                                            "--depth 1 --jobs 1 -o " + out + " --html /nonexistent-folder/report.html");
-  EXPECT_EQ(run.ExitCode, 1) << run.Errors;
-  EXPECT_NE(run.Errors.find("cannot write /nonexistent-folder/report.html.part"), std::string::npos) << run.Errors;
-  EXPECT_EQ(run.Errors.find("annotated"), std::string::npos) << run.Errors;
-  EXPECT_FALSE(std::filesystem::exists(out));
-  EXPECT_FALSE(std::filesystem::exists(out + ".part"));
+  const struct {
+    const char* Args;
+    const char* Error;
+  } cases[] = {{"--html /nonexistent-folder/report.html", "cannot write /nonexistent-folder/report.html.part: No such file"},
+               {"/nonexistent-folder/more.pgn", "cannot read /nonexistent-folder/more.pgn: No such file"}};
+  for (const auto& c : cases) {
+    const TAnnotateRun run =
+        AnnotateScripted(Tags + "\n1. e4 *\n", "", "", "--depth 1 --jobs 1 -o " + out + " " + c.Args);
+    EXPECT_EQ(run.ExitCode, 1) << run.Errors;
+    EXPECT_NE(run.Errors.find(c.Error), std::string::npos) << run.Errors;
+    EXPECT_EQ(run.Errors.find("annotated"), std::string::npos) << run.Errors;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.Args;
+    EXPECT_FALSE(std::filesystem::exists(out + ".part")) << c.Args;
+  }
 }
 
 }  // namespace
