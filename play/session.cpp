@@ -45,6 +45,25 @@ const char* const HelpText =
     "  quit, exit         leave (Ctrl-C twice too)\n"
     "While the engine thinks, Ctrl-C or Esc makes it play its best move so far.\n";
 
+// Where the commands' descriptions start in the help.
+constexpr size_t HelpIndent = 21;
+
+// The help cut at blanks to the width, a cut line going on under its description.
+std::string HelpForWidth(size_t width) {
+  std::istringstream lines(HelpText);
+  std::string text;
+  for (std::string line; std::getline(lines, line);) {
+    const size_t indent = line.rfind("  ", 0) == 0 ? HelpIndent : 2;
+    for (size_t cut = line.rfind(' ', width); line.size() > width && cut != std::string::npos && cut > indent;
+         cut = line.rfind(' ', width)) {
+      text += line.substr(0, cut) + "\n";
+      line = std::string(indent, ' ') + line.substr(cut + 1);
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
 int32_t HumanSide(const TSession& s) { return 1 - s.EngineSide; }
 
 bool Reviewing(const TSession& s) { return !s.Later.Positions.empty(); }
@@ -396,7 +415,7 @@ bool GameCommand(TSession& s, const std::string& word, const std::string& rest) 
 
 bool Command(TSession& s, const std::string& word, const std::string& rest) {
   if (GameCommand(s, word, rest)) return true;
-  if (word == "help") Say(HelpText);
+  if (word == "help") Say(HelpForWidth(ScreenColumns() - 1));
   else if (word == "flip") {
     s.Style.Flipped = !s.Style.Flipped;
     ShowBoard(s);

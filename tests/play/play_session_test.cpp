@@ -463,8 +463,14 @@ TEST(PlaySession, LongAndControlCharactersAreNotWrittenBackRaw) {
 
 TEST(PlaySession, ANarrowScreenGetsThePanelUnderTheBoard) {
   setenv("COLUMNS", "60", 1);
-  const TRun run = Play({"e4", "quit"});
+  const TRun run = Play({"e4", "help", "quit"});
   unsetenv("COLUMNS");
+  // The help starts on a line of its own on a terminal (here after the prompt).
+  const size_t help = run.Output.find("Moves: ");
+  ASSERT_NE(help, std::string::npos) << run.Output;
+  std::istringstream helpRows(run.Output.substr(help));
+  for (std::string row; std::getline(helpRows, row) && row.rfind("> ", 0) != 0;)
+    EXPECT_LE(row.size(), 59u) << row;
   EXPECT_NE(run.Output.find("\n> White  You "), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find("\n  Level depth 2\n"), std::string::npos) << run.Output;
   std::istringstream rows(run.Output);
