@@ -78,8 +78,8 @@ bool LoadGames(TRun& run) {
         Complain(WhereOf(job, line) + ": " + (job.Pgn.Broken ? job.Pgn.Error : error) + "; written as it stands");
         job.State = jsPassThrough;
         ++run.NotAnnotated;
-      } else if (PositionsToSearch(job) == 0) {
-        job.State = jsPassThrough;   // no move, and none to be made: nothing to say
+      } else if (job.Replay.Long.empty()) {
+        job.State = jsPassThrough;   // no move to judge: accuracy and counts would say nothing
       }
       ForgetPositions(job.Replay);
       run.Jobs.push_back(std::move(job));
@@ -225,7 +225,8 @@ int32_t Finish(TRun& run) {
   if (interrupted) {
     Complain("interrupted: the first " + std::to_string(run.NextToWrite) + " games are written");
   } else if (!run.Settings.Quiet && !failed) {
-    const size_t annotated = run.Jobs.size() - size_t(run.NotAnnotated);
+    size_t annotated = 0;
+    for (const TGameJob& job : run.Jobs) annotated += job.State == jsDone;
     Complain(std::to_string(annotated) + " games annotated" +
              (run.NotAnnotated > 0 ? ", " + std::to_string(run.NotAnnotated) + " written as they stand" : ""));
   }

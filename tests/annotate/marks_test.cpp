@@ -95,12 +95,17 @@ TEST(AnnotateMarks, GamesThatCannotBeAnnotatedAreWrittenAsTheyStand) {
   const std::string unreadable = "[Event \"Unreadable\"]\n\n1. e4 {never closed e5 2. Nf3 *";
   const std::string illegal = "[Event \"Illegal\"]\n\n1. e4 e5\n2. Ke3 Nc6 *";
   const std::string badFen = "[Event \"No position\"]\n[FEN \"8/8/8/8/8/8/8/8 w - - 0 1\"]\n\n1. Kf2 *";
-  const TAnnotateRun run =
-      AnnotateScripted(good + "\n\n" + unreadable + "\n\n" + illegal + "\n\n" + badFen + "\n\n" + good + "\n", "");
+  // A game without moves has nothing to annotate, but nothing wrong with it either.
+  const std::string noMoves = "[Event \"No moves\"]\n[Result \"1/2-1/2\"]\n\n1/2-1/2";
+  const TAnnotateRun run = AnnotateScripted(
+      good + "\n\n" + unreadable + "\n\n" + illegal + "\n\n" + badFen + "\n\n" + noMoves + "\n\n" + good + "\n", "");
   EXPECT_EQ(run.ExitCode, 3) << run.Errors;
   EXPECT_NE(run.Output.find(unreadable + "\n\n"), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find(illegal + "\n\n"), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find(badFen + "\n\n"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find(noMoves + "\n\n"), std::string::npos) << run.Output;
+  EXPECT_EQ(Count(run.Errors, "written as it stands"), 3) << run.Errors;
+  EXPECT_NE(run.Errors.find("2 games annotated, 3 written as they stand"), std::string::npos) << run.Errors;
   EXPECT_EQ(Count(run.Output, "[Annotator "), 2) << run.Output;
   // In input order: the last game is annotated and comes last.
   EXPECT_GT(run.Output.rfind("[Annotator "), run.Output.find("[Event \"No position\"]"));
