@@ -741,10 +741,11 @@ TEST_F(FakeEngine, TimeSuspendedIsNotCharged) {
   std::this_thread::sleep_for(std::chrono::seconds(8));
   player->Signal(SIGCONT);
   player->Send("e4");
-  player->Send("quit");
   std::string seen;
   EXPECT_TRUE(AwaitOutput(*player, "Fake plays e5", &seen));
   EXPECT_EQ(seen.find("lost on time"), std::string::npos) << seen;
+  // Only now: a quit read while the engine still thinks would end the game before its move.
+  player->Send("quit");
   EXPECT_EQ(player->WaitExit(20000), 0);
 }
 
