@@ -26,7 +26,8 @@ TPlyNote NoteOf(const TGameJob& job, size_t ply) {
   note.Before = PositionScore(job, ply);
   const TScore next = PositionScore(job, ply + 1);
   note.After = Turned(next);
-  const bool bestPlayed = ply < job.Results.size() && job.Results[ply].BestMove == job.Replay.Long[ply];
+  const bool bestPlayed =
+      ply < job.Results.size() && job.Results[ply].BestMove == job.Replay.Long[ply];
   note.Judged = JudgeMove(note.Before, note.After, bestPlayed);
   // A mated king needs no number: the move's mark says "#".
   note.HasEval = next.Known && !(next.Mate && next.Value == 0);
@@ -60,7 +61,8 @@ void DropOldEvals(std::vector<TPgnExtra>& after) {
   for (size_t i = 0; i < after.size();) {
     std::string& text = after[i].Text;
     bool dropped = false;
-    for (size_t at; after[i].Kind == pxComment && (at = text.find("[%eval")) != std::string::npos; dropped = true) {
+    for (size_t at; after[i].Kind == pxComment && (at = text.find("[%eval")) != std::string::npos;
+         dropped = true) {
       const size_t end = text.find(']', at);
       text.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
     }
@@ -76,8 +78,9 @@ void AnnotateMove(TPgnMove& move, const TPlyNote& note) {
   std::vector<TPgnExtra> ours;
   const TMark mark = note.Judged.Mark;
   // A mark the input gave the move already is not written twice.
-  const bool marked = std::any_of(move.After.begin(), move.After.end(),
-                                  [&](const TPgnExtra& extra) { return extra.Kind == pxNag && extra.Text == NagOf(mark); });
+  const bool marked = std::any_of(
+      move.After.begin(), move.After.end(),
+      [&](const TPgnExtra& extra) { return extra.Kind == pxNag && extra.Text == NagOf(mark); });
   if (mark != mkNone && !marked) ours.push_back({pxNag, NagOf(mark), {}});
   std::string comment = note.HasEval ? "[%eval " + note.Eval + "]" : "";
   if (mark != mkNone && !note.BestLine.empty())
@@ -122,7 +125,10 @@ void AnnotateGame(TPgnGame& pgn, const TGameAnalysis& analysis, const std::strin
   SetTag(pgn, "Annotator", annotator);
   SetSideTags(pgn, "White", analysis.Sides[0]);
   SetSideTags(pgn, "Black", analysis.Sides[1]);
-  for (size_t ply = 0; ply < analysis.Plies.size(); ++ply) AnnotateMove(pgn.Main.Moves[ply], analysis.Plies[ply]);
+  for (size_t ply = 0; ply < analysis.Plies.size(); ++ply)
+    AnnotateMove(pgn.Main.Moves[ply], analysis.Plies[ply]);
 }
 
-std::string MarkComment(TMark mark, const std::string& best) { return MarkName(mark) + ". " + best + " was best."; }
+std::string MarkComment(TMark mark, const std::string& best) {
+  return MarkName(mark) + ". " + best + " was best.";
+}

@@ -10,18 +10,18 @@
 
 struct TPlyNote {
   TJudgedMove Judged;
-  TScore Before, After;              // from the mover's view
-  bool HasEval = false;              // After can be written as an evaluation
-  std::string Eval;                  // then in the [%eval] form
-  std::vector<std::string> BestLine; // in SAN, for a marked move
-  std::string BestEval;              // the evaluation of the best line
+  TScore Before, After;               // from the mover's view
+  bool HasEval = false;               // After can be written as an evaluation
+  std::string Eval;                   // then in the [%eval] form
+  std::vector<std::string> BestLine;  // in SAN, for a marked move
+  std::string BestEval;               // the evaluation of the best line
 };
 
 // The position before a blunder, for the report's board.
 struct TBlunderBoard {
   size_t Ply = 0;
   TPosition Position;
-  std::string BestMove;              // long algebraic
+  std::string BestMove;  // long algebraic
 };
 
 struct TGameAnalysis {

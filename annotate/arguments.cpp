@@ -18,7 +18,8 @@ const char* const Usage =
 namespace {
 
 bool ReadCount(const std::string& text, int64_t low, int64_t& value) {
-  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 12) return false;
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 12)
+    return false;
   value = std::stoll(text);
   return value >= low;
 }
@@ -27,8 +28,10 @@ bool ReadRange(const std::string& text, TSettings& settings) {
   const size_t dash = text.find('-');
   int64_t first = 0, last = INT32_MAX;
   if (!ReadCount(text.substr(0, dash), 1, first)) return false;
-  if (dash == std::string::npos) last = first;
-  else if (dash + 1 < text.size() && !ReadCount(text.substr(dash + 1), first, last)) return false;
+  if (dash == std::string::npos)
+    last = first;
+  else if (dash + 1 < text.size() && !ReadCount(text.substr(dash + 1), first, last))
+    return false;
   settings.FirstGame = int32_t(first);
   settings.LastGame = int32_t(std::min<int64_t>(last, INT32_MAX));
   return true;
@@ -38,7 +41,8 @@ bool SetLimit(const std::string& option, const std::string& value, TSettings& se
               std::string& error) {
   int64_t number = 0;
   if (given) return error = "give only one of --depth, --nodes and --movetime", false;
-  if (!ReadCount(value, 1, number) || number > INT32_MAX) return error = option + " takes a positive number", false;
+  if (!ReadCount(value, 1, number) || number > INT32_MAX)
+    return error = option + " takes a positive number", false;
   given = true;
   const std::string word = option.substr(2);
   settings.Go = "go " + word + " " + value;
@@ -47,24 +51,33 @@ bool SetLimit(const std::string& option, const std::string& value, TSettings& se
 }
 
 bool TakesValue(const std::string& arg) {
-  for (const char* option : {"--depth", "--nodes", "--movetime", "--engine", "--option", "--jobs", "--games",
-                             "-o", "--html"})
+  for (const char* option : {"--depth", "--nodes", "--movetime", "--engine", "--option", "--jobs",
+                             "--games", "-o", "--html"})
     if (arg == option) return true;
   return false;
 }
 
-bool ReadOption(const std::string& arg, const std::string& value, TSettings& settings, bool& limited,
-                std::string& error) {
+bool ReadOption(const std::string& arg, const std::string& value, TSettings& settings,
+                bool& limited, std::string& error) {
   int64_t number = 0;
-  if (arg == "--depth" || arg == "--nodes" || arg == "--movetime") return SetLimit(arg, value, settings, limited, error);
-  if (arg == "--engine") settings.Engine = value;
-  else if (arg == "-o") settings.Output = value;
-  else if (arg == "--html") settings.Html = value;
-  else if (arg == "--option" && value.find('=') != std::string::npos && value[0] != '=') settings.Options.push_back(value);
-  else if (arg == "--option") return error = "--option takes Name=Value", false;
-  else if (arg == "--jobs" && ReadCount(value, 1, number) && number <= 256) settings.Jobs = int32_t(number);
-  else if (arg == "--jobs") return error = "--jobs takes a number from 1 to 256", false;
-  else if (!ReadRange(value, settings)) return error = "--games takes A-B, A- or A (game numbers from 1)", false;
+  if (arg == "--depth" || arg == "--nodes" || arg == "--movetime")
+    return SetLimit(arg, value, settings, limited, error);
+  if (arg == "--engine")
+    settings.Engine = value;
+  else if (arg == "-o")
+    settings.Output = value;
+  else if (arg == "--html")
+    settings.Html = value;
+  else if (arg == "--option" && value.find('=') != std::string::npos && value[0] != '=')
+    settings.Options.push_back(value);
+  else if (arg == "--option")
+    return error = "--option takes Name=Value", false;
+  else if (arg == "--jobs" && ReadCount(value, 1, number) && number <= 256)
+    settings.Jobs = int32_t(number);
+  else if (arg == "--jobs")
+    return error = "--jobs takes a number from 1 to 256", false;
+  else if (!ReadRange(value, settings))
+    return error = "--games takes A-B, A- or A (game numbers from 1)", false;
   return true;
 }
 

@@ -12,8 +12,8 @@ struct TSettings {
   std::string Engine;                // empty: kpx beside this program
   std::vector<std::string> Options;  // Name=Value for the engine
   std::string Go = "go movetime 400";
-  int32_t MoveTimeMs = 400;          // 0 when the search is limited by depth or nodes
-  int32_t Jobs = 0;                  // 0: one engine per processor core
+  int32_t MoveTimeMs = 400;  // 0 when the search is limited by depth or nodes
+  int32_t Jobs = 0;          // 0: one engine per processor core
   int32_t FirstGame = 1, LastGame = INT32_MAX;
   bool Quiet = false;
   bool Help = false;

@@ -11,20 +11,20 @@
 
 // The engine's answer for one position.
 struct TSearchResult {
-  TScore Score;                      // from the side to move's view
-  std::string BestMove;              // long algebraic
-  std::vector<std::string> Line;     // its principal line, the best move first
+  TScore Score;                   // from the side to move's view
+  std::string BestMove;           // long algebraic
+  std::vector<std::string> Line;  // its principal line, the best move first
 };
 
 enum TJobState { jsPassThrough, jsWaiting, jsRunning, jsDone, jsFailed };
 
 struct TGameJob {
-  int32_t Number = 0;                // 1-based over all the input
-  std::string Source;                // the file it came from
+  int32_t Number = 0;  // 1-based over all the input
+  std::string Source;  // the file it came from
   TPgnGame Pgn;
   TReplay Replay;
   TJobState State = jsWaiting;
-  std::string Failure;               // why it was not annotated
+  std::string Failure;                 // why it was not annotated
   std::vector<TSearchResult> Results;  // the positions searched so far, in order
 };
 

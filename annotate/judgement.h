@@ -38,9 +38,9 @@ std::string EvalText(const TScore& score, int32_t side);
 // One move as judged: the scores of the position before it and after it, both from the
 // mover's view.
 struct TJudgedMove {
-  bool Judged = false;   // both scores known
+  bool Judged = false;  // both scores known
   TMark Mark = mkNone;
-  double Loss = 0;       // in winning chances
+  double Loss = 0;  // in winning chances
   int32_t CentipawnLoss = 0;
   double Accuracy = 100;
 };
@@ -50,7 +50,7 @@ TJudgedMove JudgeMove(const TScore& before, const TScore& after, bool bestPlayed
 
 // A side's moves summed up.
 struct TSideSummary {
-  int32_t Moves = 0;     // judged moves
+  int32_t Moves = 0;  // judged moves
   double CentipawnLoss = 0;
   double Accuracy = 0;
   int32_t Marks[4] = {0, 0, 0, 0};

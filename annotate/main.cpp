@@ -18,7 +18,13 @@
 
 namespace {
 
-enum TExitCode { xcAnnotated = 0, xcFailure = 1, xcUsage = 2, xcSomeNotAnnotated = 3, xcInterrupted = 130 };
+enum TExitCode {
+  xcAnnotated = 0,
+  xcFailure = 1,
+  xcUsage = 2,
+  xcSomeNotAnnotated = 3,
+  xcInterrupted = 130
+};
 
 // An engine that writes nothing for this long, beyond any time limit, has hung.
 constexpr int32_t SilenceMs = 60000;
@@ -39,7 +45,8 @@ void Complain(const std::string& text) {
 }
 
 std::string WhereOf(const TGameJob& job, int32_t line) {
-  return job.Source + ": game " + std::to_string(job.Number) + " (line " + std::to_string(line) + ")";
+  return job.Source + ": game " + std::to_string(job.Number) + " (line " + std::to_string(line) +
+         ")";
 }
 
 // The whole input, read as a stream whatever its size (a database may pass 4 GB); false,
@@ -75,11 +82,12 @@ bool LoadGames(TRun& run) {
       std::string error;
       int32_t line = job.Pgn.ErrorLine;
       if (job.Pgn.Broken || !ReplayMainLine(job.Pgn, job.Replay, error, line)) {
-        Complain(WhereOf(job, line) + ": " + (job.Pgn.Broken ? job.Pgn.Error : error) + "; written as it stands");
+        Complain(WhereOf(job, line) + ": " + (job.Pgn.Broken ? job.Pgn.Error : error) +
+                 "; written as it stands");
         job.State = jsPassThrough;
         ++run.NotAnnotated;
       } else if (job.Replay.Long.empty()) {
-        job.State = jsPassThrough;   // no move to judge: accuracy and counts would say nothing
+        job.State = jsPassThrough;  // no move to judge: accuracy and counts would say nothing
       }
       ForgetPositions(job.Replay);
       run.Jobs.push_back(std::move(job));
@@ -95,9 +103,11 @@ std::string FolderOf(const std::string& path) {
 
 TEngineSetup EngineSetup(const TSettings& settings) {
   TEngineSetup setup;
-  setup.Path = settings.Engine.empty() ? FolderOf(platform::ExecutablePath()) + "kpx" : settings.Engine;
+  setup.Path =
+      settings.Engine.empty() ? FolderOf(platform::ExecutablePath()) + "kpx" : settings.Engine;
   bool hashGiven = false;
-  for (const std::string& option : settings.Options) hashGiven = hashGiven || option.rfind("Hash=", 0) == 0;
+  for (const std::string& option : settings.Options)
+    hashGiven = hashGiven || option.rfind("Hash=", 0) == 0;
   // The engine's own book would answer the opening without a search, and so without a score.
   setup.Defaults = {"OwnBook=false"};
   if (!hashGiven) setup.Defaults.push_back(DefaultHash);
@@ -110,7 +120,8 @@ TEngineSetup EngineSetup(const TSettings& settings) {
 int32_t JobCount(const TRun& run) {
   int32_t games = 0;
   for (const TGameJob& job : run.Jobs) games += job.State == jsWaiting;
-  int32_t jobs = run.Settings.Jobs > 0 ? run.Settings.Jobs : int32_t(std::thread::hardware_concurrency());
+  int32_t jobs =
+      run.Settings.Jobs > 0 ? run.Settings.Jobs : int32_t(std::thread::hardware_concurrency());
   return std::max(1, std::min(jobs, games));
 }
 
@@ -122,7 +133,9 @@ std::string GameText(TRun& run, size_t index) {
   return WritePgnGame(annotated, job.Replay.FirstPly);
 }
 
-bool Final(TJobState state) { return state == jsPassThrough || state == jsDone || state == jsFailed; }
+bool Final(TJobState state) {
+  return state == jsPassThrough || state == jsDone || state == jsFailed;
+}
 
 // The games go out in the order they came in, each as soon as all before it are out.
 // Once out, a game keeps only what the report shows of it, if there is a report.
@@ -179,13 +192,15 @@ bool Annotate(TRun& run) {
     Complain(error);
     return false;
   }
-  if (JobCount(run) > 0 && PositionCount(run) > 0 && !StartPool(setup, JobCount(run), run.Annotator, error)) {
+  if (JobCount(run) > 0 && PositionCount(run) > 0 &&
+      !StartPool(setup, JobCount(run), run.Annotator, error)) {
     Complain(error);
     StopPool();
     return false;
   }
   for (const std::string& option : OptionsNotOffered())
-    Complain(setup.Path + " offers no option " + option.substr(0, option.find('=')) + "; it was sent all the same");
+    Complain(setup.Path + " offers no option " + option.substr(0, option.find('=')) +
+             "; it was sent all the same");
   if (!OpenOutput(run.Settings.Output, error)) {
     Complain(error);
     StopPool();
@@ -218,7 +233,8 @@ int32_t Finish(TRun& run) {
     failed = true;
   }
   const std::string& html = run.Settings.Html;
-  if (!html.empty() && !WriteWholeFile(html, HtmlReport(run.Jobs, run.Analyses, run.NextToWrite), error)) {
+  if (!html.empty() &&
+      !WriteWholeFile(html, HtmlReport(run.Jobs, run.Analyses, run.NextToWrite), error)) {
     Complain(error);
     failed = true;
   }
@@ -228,7 +244,9 @@ int32_t Finish(TRun& run) {
     size_t annotated = 0;
     for (const TGameJob& job : run.Jobs) annotated += job.State == jsDone;
     Complain(std::to_string(annotated) + " games annotated" +
-             (run.NotAnnotated > 0 ? ", " + std::to_string(run.NotAnnotated) + " written as they stand" : ""));
+             (run.NotAnnotated > 0
+                  ? ", " + std::to_string(run.NotAnnotated) + " written as they stand"
+                  : ""));
   }
   if (failed) return xcFailure;
   if (interrupted) return xcInterrupted;

@@ -34,7 +34,8 @@ bool OpenOutput(const std::string& path, std::string& error) {
 
 void WriteOutput(const std::string& text) {
   // One game at a time in one piece, so that whoever reads on sees whole games only.
-  WriteFailed = WriteFailed || std::fwrite(text.data(), 1, text.size(), Out) != text.size() || std::fflush(Out) != 0;
+  WriteFailed = WriteFailed || std::fwrite(text.data(), 1, text.size(), Out) != text.size() ||
+                std::fflush(Out) != 0;
 }
 
 bool OutputFailed() { return WriteFailed; }

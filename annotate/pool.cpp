@@ -14,27 +14,29 @@ struct TWorker {
   TEngineClient Engine;
   TWorkerState State = wsIdle;
   size_t Job = 0;
-  size_t Ply = 0;                // the position being searched
-  bool Retried = false;          // this position was already tried again once
-  uint32_t HeardAt = 0;          // when the engine last wrote a line
-  TEngineInfo Last, Exact;       // its last line with a score, and the last without a bound
+  size_t Ply = 0;           // the position being searched
+  bool Retried = false;     // this position was already tried again once
+  uint32_t HeardAt = 0;     // when the engine last wrote a line
+  TEngineInfo Last, Exact;  // its last line with a score, and the last without a bound
   bool HasLast = false, HasExact = false;
 };
 
 TEngineSetup Setup;
 std::vector<TWorker> Workers;
-size_t FirstWaiting = 0;         // no job before it is still waiting
+size_t FirstWaiting = 0;  // no job before it is still waiting
 
 void SetOption(TEngineClient& engine, const std::string& option) {
   const size_t equals = option.find('=');
-  SendToEngine(engine, "setoption name " + option.substr(0, equals) + " value " + option.substr(equals + 1));
+  SendToEngine(
+      engine, "setoption name " + option.substr(0, equals) + " value " + option.substr(equals + 1));
 }
 
 bool Launch(TWorker& worker, std::string& error) {
   worker.Engine = TEngineClient();
   if (!StartEngine(worker.Engine, Setup.Path, error)) return false;
   for (const std::string& option : Setup.Defaults)
-    if (OffersOption(worker.Engine, option.substr(0, option.find('=')))) SetOption(worker.Engine, option);
+    if (OffersOption(worker.Engine, option.substr(0, option.find('='))))
+      SetOption(worker.Engine, option);
   for (const std::string& option : Setup.Options) SetOption(worker.Engine, option);
   if (EngineReady(worker.Engine)) return true;
   error = Setup.Path + " did not answer \"isready\"";
@@ -78,13 +80,16 @@ bool TakeJob(TWorker& worker, std::vector<TGameJob>& jobs) {
   return true;
 }
 
-void EndJob(TWorker& worker, std::vector<TGameJob>& jobs, TJobState state, const TPoolEvents& events) {
+void EndJob(TWorker& worker, std::vector<TGameJob>& jobs, TJobState state,
+            const TPoolEvents& events) {
   jobs[worker.Job].State = state;
   worker.State = wsIdle;
   events.GameEnded(worker.Job);
 }
 
-bool Begins(const TEngineInfo& info, const std::string& move) { return !info.Pv.empty() && info.Pv[0] == move; }
+bool Begins(const TEngineInfo& info, const std::string& move) {
+  return !info.Pv.empty() && info.Pv[0] == move;
+}
 
 // The score of the best move: its last line, even a bound (an engine that finds a mate
 // while its window is open may stop at once with a fail-high), else the last exact line.
@@ -92,8 +97,10 @@ TSearchResult ResultOf(const TWorker& worker, const std::string& bestMove) {
   TSearchResult result;
   result.BestMove = bestMove;
   const TEngineInfo* info = nullptr;
-  if (worker.HasLast && (Begins(worker.Last, bestMove) || !worker.HasExact)) info = &worker.Last;
-  else if (worker.HasExact) info = &worker.Exact;
+  if (worker.HasLast && (Begins(worker.Last, bestMove) || !worker.HasExact))
+    info = &worker.Last;
+  else if (worker.HasExact)
+    info = &worker.Exact;
   if (info == nullptr) return result;
   result.Score = {true, info->Mate, info->Score};
   // A line that starts with another move belongs to an earlier iteration.
@@ -102,7 +109,8 @@ TSearchResult ResultOf(const TWorker& worker, const std::string& bestMove) {
   return result;
 }
 
-void TakeLine(TWorker& worker, std::vector<TGameJob>& jobs, const std::string& line, const TPoolEvents& events) {
+void TakeLine(TWorker& worker, std::vector<TGameJob>& jobs, const std::string& line,
+              const TPoolEvents& events) {
   worker.HeardAt = platform::TickCount();
   TGameJob& job = jobs[worker.Job];
   if (worker.State == wsStarting) {
@@ -156,7 +164,9 @@ void Recover(TWorker& worker, std::vector<TGameJob>& jobs, const TPoolEvents& ev
   BeginGame(worker);
 }
 
-bool Busy(const TWorker& worker) { return worker.State == wsStarting || worker.State == wsSearching; }
+bool Busy(const TWorker& worker) {
+  return worker.State == wsStarting || worker.State == wsSearching;
+}
 
 // Jobs that no engine is left to take.
 void FailWaiting(std::vector<TGameJob>& jobs, const TPoolEvents& events) {
@@ -210,7 +220,8 @@ std::vector<std::string> OptionsNotOffered() {
   for (const TWorker& worker : Workers) {
     if (worker.State == wsDead) continue;
     for (const std::string& option : Setup.Options)
-      if (!OffersOption(worker.Engine, option.substr(0, option.find('=')))) missing.push_back(option);
+      if (!OffersOption(worker.Engine, option.substr(0, option.find('='))))
+        missing.push_back(option);
     break;
   }
   return missing;
@@ -218,7 +229,8 @@ std::vector<std::string> OptionsNotOffered() {
 
 bool InterruptRequested() {
   static bool requested = false;
-  for (platform::TSignal s = platform::TakeSignal(); s != platform::sgNone; s = platform::TakeSignal())
+  for (platform::TSignal s = platform::TakeSignal(); s != platform::sgNone;
+       s = platform::TakeSignal())
     if (s != platform::sgResumed) requested = true;
   return requested;
 }

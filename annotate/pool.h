@@ -13,17 +13,17 @@
 
 struct TEngineSetup {
   std::string Path;
-  std::vector<std::string> Defaults; // Name=Value, sent when the engine offers the option
-  std::vector<std::string> Options;  // Name=Value, sent in this order after the defaults
-  std::string Go;                    // the go command for every position
-  int32_t SilenceMs = 0;             // an engine quiet for longer has stopped answering
+  std::vector<std::string> Defaults;  // Name=Value, sent when the engine offers the option
+  std::vector<std::string> Options;   // Name=Value, sent in this order after the defaults
+  std::string Go;                     // the go command for every position
+  int32_t SilenceMs = 0;              // an engine quiet for longer has stopped answering
 };
 
 struct TPoolEvents {
-  std::function<void(size_t)> GameEnded;   // the job's index: done or failed
+  std::function<void(size_t)> GameEnded;  // the job's index: done or failed
   std::function<void()> PositionDone;
-  std::function<void()> Tick;              // some time passed
-  std::function<bool()> Stopping;          // the work is no longer wanted
+  std::function<void()> Tick;      // some time passed
+  std::function<bool()> Stopping;  // the work is no longer wanted
 };
 
 // Starts up to count engines (at least one must start); error says why none did. The

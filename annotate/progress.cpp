@@ -28,12 +28,14 @@ std::string BarText() {
   for (int32_t i = 0; i < int32_t(done * BarWidth); ++i) bar[size_t(i)] = '#';
   const double seconds = double(platform::TickCount() - StartTick) / 1000.0;
   const double rate = seconds > 0 ? double(PositionsDone) / seconds : 0;
-  std::string text = "[" + bar + "] games " + std::to_string(GamesDone) + "/" + std::to_string(Games) +
-                     "  positions " + std::to_string(PositionsDone) + "/" + std::to_string(Positions);
+  std::string text = "[" + bar + "] games " + std::to_string(GamesDone) + "/" +
+                     std::to_string(Games) + "  positions " + std::to_string(PositionsDone) + "/" +
+                     std::to_string(Positions);
   char figures[64];
   std::snprintf(figures, sizeof figures, "  %.1f/s", rate);
   text += figures;
-  if (rate > 0) text += "  " + Duration(int64_t(double(Positions - PositionsDone) / rate)) + " left";
+  if (rate > 0)
+    text += "  " + Duration(int64_t(double(Positions - PositionsDone) / rate)) + " left";
   return text;
 }
 

@@ -54,7 +54,8 @@ std::string PositionCommandAt(const TReplay& replay, size_t ply) {
   return text;
 }
 
-std::vector<std::string> LineInSanAt(const TReplay& replay, size_t ply, const std::vector<std::string>& moves) {
+std::vector<std::string> LineInSanAt(const TReplay& replay, size_t ply,
+                                     const std::vector<std::string>& moves) {
   TGame at;
   at.Positions.push_back(replay.Game.Positions[ply]);
   return LineInSan(at, moves);

@@ -11,11 +11,11 @@
 // The positions take most room: between the reading of a game and its analysis, and
 // after it, they are let go (ForgetPositions) and played out again when needed.
 struct TReplay {
-  TGame Game;                        // the main line's moves (SAN) and positions
-  std::vector<std::string> Long;     // each move in long algebraic form
-  int32_t FirstPly = 0;              // the ply number of the first position
-  bool EndsInMate = false;           // the last position has no legal move...
-  bool EndsInStalemate = false;      // ...with, or without, the king in check
+  TGame Game;                     // the main line's moves (SAN) and positions
+  std::vector<std::string> Long;  // each move in long algebraic form
+  int32_t FirstPly = 0;           // the ply number of the first position
+  bool EndsInMate = false;        // the last position has no legal move...
+  bool EndsInStalemate = false;   // ...with, or without, the king in check
 };
 
 // Plays the main line from the initial position or the game's FEN tag. False, with the
@@ -29,4 +29,5 @@ int32_t PlyNumberAt(const TReplay& replay, size_t ply);
 std::string PositionCommandAt(const TReplay& replay, size_t ply);
 // The engine's line from the position before move ply in SAN, up to its first move
 // that is not legal there.
-std::vector<std::string> LineInSanAt(const TReplay& replay, size_t ply, const std::vector<std::string>& moves);
+std::vector<std::string> LineInSanAt(const TReplay& replay, size_t ply,
+                                     const std::vector<std::string>& moves);

@@ -11,4 +11,5 @@
 
 // The report on the first count jobs (those written out); games not annotated are named
 // without figures.
-std::string HtmlReport(const std::vector<TGameJob>& jobs, const std::vector<TGameAnalysis>& analyses, size_t count);
+std::string HtmlReport(const std::vector<TGameJob>& jobs,
+                       const std::vector<TGameAnalysis>& analyses, size_t count);

@@ -64,7 +64,7 @@ void LoadBook() {
   BookLoaded = true;
 
   delete[] BookTable;
-  BookTable = nullptr;   // no dangling table should the allocation fail
+  BookTable = nullptr;  // no dangling table should the allocation fail
   BookTable = new TBookEntry[BookSlots]();
   BookNames.clear();
   BookNameCount = 0;
@@ -140,4 +140,6 @@ void ReadBookNames(const std::string& path) {
   }
 }
 
-void InstallBook() { BookHook = TBookHook{BookOptionSet, HasBookTable, BookWeight, ChooseBookMove}; }
+void InstallBook() {
+  BookHook = TBookHook{BookOptionSet, HasBookTable, BookWeight, ChooseBookMove};
+}

@@ -25,7 +25,7 @@ struct TBookName {
   std::string Rest;
 };
 
-extern TBookEntry* BookTable;     // nullptr until the first load
+extern TBookEntry* BookTable;  // nullptr until the first load
 extern bool BookLoaded;
 extern std::vector<TBookName> BookNames;
 extern int32_t BookNameCount;

@@ -11,21 +11,21 @@
 #include "book/pgn.h"
 
 struct TPositionCount {
-  uint32_t Games = 0;      // games (or lines) that reach the position
-  uint32_t LastGame = 0;   // the last game counted, so a repetition counts once
-  uint32_t Order = 0;      // first-seen order, to keep the output independent of hashing
+  uint32_t Games = 0;     // games (or lines) that reach the position
+  uint32_t LastGame = 0;  // the last game counted, so a repetition counts once
+  uint32_t Order = 0;     // first-seen order, to keep the output independent of hashing
 };
 
 struct TBookCounts {
-  std::unordered_map<uint64_t, TPositionCount> Positions;   // by BookKeyOf
+  std::unordered_map<uint64_t, TPositionCount> Positions;  // by BookKeyOf
   uint32_t Games = 0;
 };
 
 struct TBookImage {
-  std::vector<TBookEntry> Slots;   // BookSlots entries
-  int32_t Entered = 0;             // positions written
-  int32_t Rare = 0;                // left out: reached by fewer games than asked for
-  int32_t Dropped = 0;             // left out: no room in the table
+  std::vector<TBookEntry> Slots;  // BookSlots entries
+  int32_t Entered = 0;            // positions written
+  int32_t Rare = 0;               // left out: reached by fewer games than asked for
+  int32_t Dropped = 0;            // left out: no room in the table
 };
 
 // Plays at most plies moves of game from the initial position, checking each,

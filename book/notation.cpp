@@ -17,10 +17,10 @@ int32_t LegalCount = 0;
 struct TSanMove {
   int32_t Piece = Pawn;
   int32_t ToSq = 0;
-  int32_t FromFile = -1;   // -1: not given
+  int32_t FromFile = -1;  // -1: not given
   int32_t FromRank = -1;
   int32_t Promotion = 0;
-  int32_t Castle = 0;      // mkCastleShort or mkCastleLong
+  int32_t Castle = 0;  // mkCastleShort or mkCastleLong
 };
 
 void ListMoves(TMove* buffer, bool pseudoLegal) {
@@ -45,7 +45,8 @@ bool IsCastle(const TMove& move) { return move.Kind == mkCastleShort || move.Kin
 
 bool LooksLikeLongForm(const std::string& text) {
   if (text.size() != 4 && text.size() != 5) return false;
-  if (!IsFileLetter(text[0]) || !IsRankDigit(text[1]) || !IsFileLetter(text[2]) || !IsRankDigit(text[3]))
+  if (!IsFileLetter(text[0]) || !IsRankDigit(text[1]) || !IsFileLetter(text[2]) ||
+      !IsRankDigit(text[3]))
     return false;
   return text.size() == 4 || std::string("qrbnQRBN").find(text[4]) != std::string::npos;
 }
@@ -60,7 +61,9 @@ bool FindLongForm(std::string text, TMove& move) {
   return false;
 }
 
-int32_t PieceOfLetter(char c) { return c >= 'A' && c <= 'Z' ? PieceFromLetter(std::string(1, c)) : 0; }
+int32_t PieceOfLetter(char c) {
+  return c >= 'A' && c <= 'Z' ? PieceFromLetter(std::string(1, c)) : 0;
+}
 
 // The promotion written at the end ("=Q" or a bare "Q"), cut off the text.
 bool ReadPromotion(std::string& text, TSanMove& san) {
@@ -80,7 +83,8 @@ bool ReadPromotion(std::string& text, TSanMove& san) {
 }
 
 bool ParseSan(std::string text, TSanMove& san) {
-  while (!text.empty() && std::string("+#!?").find(text.back()) != std::string::npos) text.pop_back();
+  while (!text.empty() && std::string("+#!?").find(text.back()) != std::string::npos)
+    text.pop_back();
   if (text == "O-O" || text == "0-0" || text == "O-O-O" || text == "0-0-0") {
     san.Castle = text.size() == 3 ? mkCastleShort : mkCastleLong;
     return true;
@@ -95,9 +99,12 @@ bool ParseSan(std::string text, TSanMove& san) {
   if (n < 2 || !IsFileLetter(text[n - 2]) || !IsRankDigit(text[n - 1])) return false;
   san.ToSq = SquareNamed(text[n - 2], text[n - 1]);
   for (size_t i = 0; i + 2 < n; ++i) {
-    if (IsFileLetter(text[i]) && san.FromFile < 0) san.FromFile = text[i] - 'a';
-    else if (IsRankDigit(text[i]) && san.FromRank < 0) san.FromRank = text[i] - '1';
-    else return false;
+    if (IsFileLetter(text[i]) && san.FromFile < 0)
+      san.FromFile = text[i] - 'a';
+    else if (IsRankDigit(text[i]) && san.FromRank < 0)
+      san.FromRank = text[i] - '1';
+    else
+      return false;
   }
   // A pawn without a file of origin moves straight ahead.
   if (san.Piece == Pawn && san.FromFile < 0) san.FromFile = SquareXY[san.ToSq].X;
@@ -109,7 +116,8 @@ bool Fits(const TMove& move, const TSanMove& san) {
   if (IsCastle(move) || std::abs(move.Piece) != san.Piece || move.ToSq != san.ToSq) return false;
   if (PromotionOf(move) != san.Promotion) return false;
   const TSquareXY from = SquareXY[move.FromSq];
-  return (san.FromFile < 0 || from.X == san.FromFile) && (san.FromRank < 0 || from.Y == san.FromRank);
+  return (san.FromFile < 0 || from.X == san.FromFile) &&
+         (san.FromRank < 0 || from.Y == san.FromRank);
 }
 
 bool SanFits(const std::string& text, std::vector<TMove>& fits) {
@@ -127,7 +135,8 @@ std::string Disambiguation(const TMove& move) {
   const TSquareXY from = SquareXY[move.FromSq];
   for (int32_t i = 0; i < LegalCount; ++i) {
     const TMove& other = LegalMoves[i];
-    if (other.Piece != move.Piece || other.ToSq != move.ToSq || other.FromSq == move.FromSq) continue;
+    if (other.Piece != move.Piece || other.ToSq != move.ToSq || other.FromSq == move.FromSq)
+      continue;
     clash = true;
     sameFile |= SquareXY[other.FromSq].X == from.X;
     sameRank |= SquareXY[other.FromSq].Y == from.Y;
@@ -226,5 +235,6 @@ std::string PositionText(const TPosition& pos) {
   if (pos.CastleRight[1][1]) rights += 'q';
   text += (rights.empty() ? "-" : rights) + " ";
   text += pos.EpSquare != 0 ? SquareToText(pos.EpSquare) : "-";
-  return text + " " + std::to_string(pos.HalfMoveClock) + " " + std::to_string(pos.PlyNumber / 2 + 1);
+  return text + " " + std::to_string(pos.HalfMoveClock) + " " +
+         std::to_string(pos.PlyNumber / 2 + 1);
 }

@@ -4,7 +4,9 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsResult(const std::string& w) { return w == "1-0" || w == "0-1" || w == "1/2-1/2" || w == "*"; }
+bool IsResult(const std::string& w) {
+  return w == "1-0" || w == "0-1" || w == "1/2-1/2" || w == "*";
+}
 
 // What is left of a word once a leading move number ("12." or "12...") and the
 // annotation marks at its end ("!", "?") are cut off; may be empty.
@@ -14,7 +16,7 @@ std::string MovePart(const std::string& word) {
   if (start < word.size() && word[start] == '.') {
     while (start < word.size() && word[start] == '.') ++start;
   } else {
-    start = 0;   // digits without a dot: castling written with zeros
+    start = 0;  // digits without a dot: castling written with zeros
   }
   size_t end = word.size();
   while (end > start && (word[end - 1] == '!' || word[end - 1] == '?')) --end;
@@ -51,8 +53,14 @@ class TPgnScanner {
     if (c == '{') return SkipPast('}');
     if (c == ';') return SkipPast('\n');
     if (c == '[') return ReadTag();
-    if (c == '(') { ++depth_; return Advance(); }
-    if (c == ')') { if (depth_ > 0) --depth_; return Advance(); }
+    if (c == '(') {
+      ++depth_;
+      return Advance();
+    }
+    if (c == ')') {
+      if (depth_ > 0) --depth_;
+      return Advance();
+    }
     ReadMoveWord();
   }
 
@@ -91,8 +99,8 @@ class TPgnScanner {
   void ReadMoveWord() {
     const size_t start = at_;
     while (at_ < text_.size() && !IsBlank(text_[at_]) && !IsDelimiter(text_[at_])) ++at_;
-    if (at_ == start) return Advance();   // a stray closing bracket
-    if (depth_ > 0) return;               // moves of a variation are not the game's
+    if (at_ == start) return Advance();  // a stray closing bracket
+    if (depth_ > 0) return;              // moves of a variation are not the game's
     StartGame();
     if (AddWord(game_, text_.substr(start, at_ - start), line_)) Finish();
   }

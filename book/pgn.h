@@ -8,17 +8,17 @@
 #include <vector>
 
 struct TMoveWord {
-  std::string Text;   // a move as written, without move number or annotation marks
-  int32_t Line;       // 1-based line of the text it stands on
+  std::string Text;  // a move as written, without move number or annotation marks
+  int32_t Line;      // 1-based line of the text it stands on
 };
 
 struct TBookGame {
   std::vector<TMoveWord> Moves;
-  int32_t Line = 0;         // the line the game starts on
-  bool SetUp = false;       // starts from a position text rather than the initial position
-  std::string Fen;          // that position text, from the FEN tag
-  std::string Result;       // the result that ends the movetext, if written
-  std::string Code, Name;   // of an opening-list entry
+  int32_t Line = 0;        // the line the game starts on
+  bool SetUp = false;      // starts from a position text rather than the initial position
+  std::string Fen;         // that position text, from the FEN tag
+  std::string Result;      // the result that ends the movetext, if written
+  std::string Code, Name;  // of an opening-list entry
 };
 
 // Splits PGN text into its games: tag pairs, comments, variations, numeric

@@ -30,7 +30,9 @@ bool ReadEngineOutput(TEngineClient& engine) {
   return true;
 }
 
-bool HasWholeLine(const TEngineClient& engine) { return engine.Pending.find('\n') != std::string::npos; }
+bool HasWholeLine(const TEngineClient& engine) {
+  return engine.Pending.find('\n') != std::string::npos;
+}
 
 // The name of an "option name NAME type ..." line; it may hold blanks.
 std::string OptionNameOf(const std::string& line) {
@@ -63,7 +65,8 @@ bool StartEngine(TEngineClient& engine, const std::string& path, std::string& er
   for (;;) {
     const TEngineEvent event = NextEngineEvent(engine, line, HandshakeMs);
     if (event != eeLine) {
-      error = path + (event == eeGone ? " ended without answering \"uci\"" : " did not answer \"uci\"");
+      error =
+          path + (event == eeGone ? " ended without answering \"uci\"" : " did not answer \"uci\"");
       return false;
     }
     if (line.rfind("id name ", 0) == 0) engine.Name = line.substr(8);

@@ -9,10 +9,10 @@
 
 struct TEngineClient {
   platform::TChild Child;
-  std::string Pending;    // output after the last whole line
-  std::string Name;       // from "id name", else the program's file name
+  std::string Pending;               // output after the last whole line
+  std::string Name;                  // from "id name", else the program's file name
   std::vector<std::string> Options;  // the names of the options it offered
-  bool Gone = false;      // its output has ended: it exited or crashed
+  bool Gone = false;                 // its output has ended: it exited or crashed
 };
 
 enum TEngineEvent { eeLine, eeInput, eeTimeout, eeGone, eeSignal };

@@ -124,7 +124,9 @@ std::string BoardProblem(const std::string& board) {
   int32_t rank = 8, squares = 0;
   for (const char c : board + "/") {
     if (c == '/') {
-      if (squares != 8) return "rank " + std::to_string(rank) + " has " + std::to_string(squares) + " squares, not 8";
+      if (squares != 8)
+        return "rank " + std::to_string(rank) + " has " + std::to_string(squares) +
+               " squares, not 8";
       --rank;
       squares = 0;
     } else if (c >= '1' && c <= '8') {
@@ -150,7 +152,8 @@ std::string TextProblem(const std::string& fen) {
   if (ep != "-" && (ep.size() != 2 || ep[0] < 'a' || ep[0] > 'h' || (ep[1] != '3' && ep[1] != '6')))
     return "the en-passant square must be - or a square of rank 3 or 6";
   for (size_t i = 4; i < fields.size(); ++i)
-    if (fields[i].find_first_not_of("0123456789") != std::string::npos) return "the counters must be numbers";
+    if (fields[i].find_first_not_of("0123456789") != std::string::npos)
+      return "the counters must be numbers";
   return BoardProblem(fields[0]);
 }
 
@@ -160,9 +163,10 @@ std::string CastlingProblem(const TPosition& pos) {
   for (int32_t side = 0; side < 2; ++side) {
     const TPiece sign = side == 0 ? 1 : -1;
     for (int32_t wing = 0; wing < 2; ++wing)
-      if (pos.CastleRight[side][wing] != 0 &&
-          (pos.Board[KingHome[side]] != sign * King || pos.Board[RookHome[side][wing]] != sign * Rook))
-        return std::string("castling ") + letters[side][wing] + " needs the king and the rook at home";
+      if (pos.CastleRight[side][wing] != 0 && (pos.Board[KingHome[side]] != sign * King ||
+                                               pos.Board[RookHome[side][wing]] != sign * Rook))
+        return std::string("castling ") + letters[side][wing] +
+               " needs the king and the rook at home";
   }
   return "";
 }

@@ -14,7 +14,7 @@ struct TGame {
   std::vector<TMove> Moves;
   std::vector<std::string> Sans;
   std::string Result = "*";
-  std::string Ending;                // why the game ended, in words; empty while it goes on
+  std::string Ending;  // why the game ended, in words; empty while it goes on
 };
 
 // Sets up the board code for chess on the standard board (once, at start-up).

@@ -14,7 +14,8 @@ namespace {
 const char* const PieceNames[] = {"", "pawn", "knight", "bishop", "rook", "queen", "king"};
 
 std::string WithoutMarks(std::string text) {
-  while (!text.empty() && std::string("+#!?").find(text.back()) != std::string::npos) text.pop_back();
+  while (!text.empty() && std::string("+#!?").find(text.back()) != std::string::npos)
+    text.pop_back();
   return text;
 }
 
@@ -48,14 +49,17 @@ std::string LongFormReason(const TPosition& pos, const std::string& text) {
 std::string CastlingReason(const TPosition& pos, int32_t wing) {
   const int32_t side = pos.SideToMove;
   const char* const wingName = wing == 0 ? "king-side" : "queen-side";
-  if (pos.CastleRight[side][wing] == 0) return SideName(side) + " has no right to castle " + wingName;
+  if (pos.CastleRight[side][wing] == 0)
+    return SideName(side) + " has no right to castle " + wingName;
   const int32_t king = KingHome[side], rook = RookHome[side][wing];
   const int32_t y = SquareXY[king].Y, step = SquareXY[rook].X > SquareXY[king].X ? 1 : -1;
   for (int32_t x = SquareXY[king].X + step; x != SquareXY[rook].X; x += step)
-    if (pos.Board[SquareOf(x, y)] != 0) return "the piece on " + SquareToText(SquareOf(x, y)) + " stands between king and rook";
+    if (pos.Board[SquareOf(x, y)] != 0)
+      return "the piece on " + SquareToText(SquareOf(x, y)) + " stands between king and rook";
   const int32_t by = 1 - side;
   if (Attacked(king, by)) return "the king is in check";
-  const int32_t through = SquareOf(SquareXY[king].X + step, y), lands = SquareOf(SquareXY[king].X + 2 * step, y);
+  const int32_t through = SquareOf(SquareXY[king].X + step, y),
+                lands = SquareOf(SquareXY[king].X + 2 * step, y);
   if (Attacked(through, by)) return "the king would pass through check on " + SquareToText(through);
   if (Attacked(lands, by)) return "the king would land in check on " + SquareToText(lands);
   return "castling is not possible now";
@@ -87,7 +91,8 @@ std::string SanReason(const TPosition& pos, const std::string& text) {
   target = target.size() >= 2 ? target.substr(target.size() - 2) : target;
   if (kind == 0) return "there is no such piece";
   const int32_t square = target.size() == 2 && IsFileLetter(target[0]) && IsRankDigit(target[1])
-                             ? SquareNamed(target[0], target[1]) : -1;
+                             ? SquareNamed(target[0], target[1])
+                             : -1;
   if (KingStepIntoCheck(pos, kind, square)) return "the king would be in check on " + target;
   return "no " + std::string(PieceNames[kind]) + " can reach " + target;
 }
@@ -100,7 +105,8 @@ bool Fits(const TGame& game, const std::string& text, bool pseudoLegal) {
 
 // A capture written (Nxf3, e4xd5) where the move takes nothing.
 bool CapturesNothing(const std::string& text, const TMove& move) {
-  return WithoutMarks(text).find('x') != std::string::npos && move.Captured == 0 && move.Kind != mkEnPassant;
+  return WithoutMarks(text).find('x') != std::string::npos && move.Captured == 0 &&
+         move.Kind != mkEnPassant;
 }
 
 std::string NothingToCapture(const std::string& text, const TMove& move) {
@@ -116,7 +122,8 @@ std::string RefusalReason(const TGame& game, const std::string& text) {
     const bool inCheck = KingAttacked[CurrentPosition(game).SideToMove] != 0;
     return inCheck ? "it does not answer the check" : "it would leave the king in check";
   }
-  const bool promotes = text.find('=') != std::string::npos || (IsLongForm(text) && text.size() == 5);
+  const bool promotes =
+      text.find('=') != std::string::npos || (IsLongForm(text) && text.size() == 5);
   const std::string promoted = IsLongForm(text) ? text + "q" : WithoutMarks(text) + "=Q";
   if (!promotes && Fits(game, promoted, false))
     return "say which piece the pawn becomes, as in " + promoted;
@@ -137,7 +144,8 @@ std::vector<std::string> FormsInCapitals(std::string text) {
   const size_t last = bare - 1;
   const char before = text[last - 1];
   const bool promotion = before == '=' || before == '1' || before == char('1' + MaxY);
-  if (promotion && std::string("nbrq").find(text[last]) != std::string::npos) text[last] = char(text[last] - 'a' + 'A');
+  if (promotion && std::string("nbrq").find(text[last]) != std::string::npos)
+    text[last] = char(text[last] - 'a' + 'A');
   forms.push_back(text);
   const bool pieceMove = text[1] == 'x' || IsFileLetter(text[1]);
   if (pieceMove && std::string("nbrqk").find(text[0]) != std::string::npos) {
@@ -151,7 +159,8 @@ std::vector<std::string> FormsInCapitals(std::string text) {
 // else in a form with capitals; empty when none.
 std::string ReadableForm(const TGame& game, const std::string& typed, std::vector<TMove>& fits) {
   EnterPosition(game);
-  if (IsLongForm(WithoutMarks(typed)) && FittingMoves(WithoutMarks(typed), false, fits)) return WithoutMarks(typed);
+  if (IsLongForm(WithoutMarks(typed)) && FittingMoves(WithoutMarks(typed), false, fits))
+    return WithoutMarks(typed);
   EnterPosition(game);
   if (FittingMoves(typed, false, fits)) return typed;
   for (const std::string& form : FormsInCapitals(typed)) {
@@ -169,15 +178,18 @@ bool PromotionToNoPiece(const std::string& typed, std::string& message) {
   if (mark == std::string::npos || mark + 2 != bare.size() || mark < 2) return false;
   const char piece = static_cast<char>(bare.back() & ~0x20);
   const char rank = bare[mark - 1];
-  if ((piece != 'K' && piece != 'P') || !IsFileLetter(bare[mark - 2]) || (rank != '1' && rank != char('1' + MaxY)))
+  if ((piece != 'K' && piece != 'P') || !IsFileLetter(bare[mark - 2]) ||
+      (rank != '1' && rank != char('1' + MaxY)))
     return false;
-  message = bare + ": a pawn becomes a queen, rook, bishop or knight, not a " + (piece == 'K' ? "king" : "pawn");
+  message = bare + ": a pawn becomes a queen, rook, bishop or knight, not a " +
+            (piece == 'K' ? "king" : "pawn");
   return true;
 }
 
 }  // namespace
 
-TMoveReading ReadTypedMove(const TGame& game, const std::string& typed, TMove& move, std::string& message) {
+TMoveReading ReadTypedMove(const TGame& game, const std::string& typed, TMove& move,
+                           std::string& message) {
   std::vector<TMove> fits;
   const std::string text = ReadableForm(game, typed, fits);
   if (text.empty()) return PromotionToNoPiece(typed, message) ? mrRefused : mrNotAMove;
@@ -223,8 +235,10 @@ std::vector<std::string> MoveListLines(const TGame& game, size_t width) {
   for (size_t i = 0; i < game.Sans.size(); ++i) {
     const int32_t ply = firstPly + int32_t(i);
     std::string word;
-    if (ply % 2 == 0) word = std::to_string(ply / 2 + 1) + ". ";
-    else if (i == 0) word = std::to_string(ply / 2 + 1) + "... ";
+    if (ply % 2 == 0)
+      word = std::to_string(ply / 2 + 1) + ". ";
+    else if (i == 0)
+      word = std::to_string(ply / 2 + 1) + "... ";
     word += game.Sans[i];
     if (!line.empty() && line.size() + 1 + word.size() > width) {
       lines.push_back(line);

@@ -12,7 +12,8 @@ enum TMoveReading { mrNotAMove, mrMove, mrRefused };
 // Reads a typed move (standard algebraic, also with small piece letters, or long
 // algebraic) in the current position.
 // mrRefused comes with a message naming the move and why it cannot be played.
-TMoveReading ReadTypedMove(const TGame& game, const std::string& text, TMove& move, std::string& message);
+TMoveReading ReadTypedMove(const TGame& game, const std::string& text, TMove& move,
+                           std::string& message);
 // The legal move of the current position written in long algebraic form, if there is one.
 bool FindLongMove(const TGame& game, const std::string& text, TMove& move);
 // A line of long algebraic moves from the current position in standard notation, up to

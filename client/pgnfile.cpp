@@ -14,7 +14,8 @@ namespace {
 constexpr size_t PgnLineWidth = 79;
 
 std::string TodayText() {
-  const std::chrono::year_month_day today{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+  const std::chrono::year_month_day today{
+      std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
   char text[16];
   std::snprintf(text, sizeof text, "%04d.%02u.%02u", int(today.year()), unsigned(today.month()),
                 unsigned(today.day()));
@@ -66,12 +67,14 @@ std::string GameAsPgn(const TGame& game, const TGameTags& tags) {
   return text + "\n" + MoveText(game) + "\n";
 }
 
-bool AppendGame(const std::string& path, const std::string& pgn, bool& appended, std::string& error) {
+bool AppendGame(const std::string& path, const std::string& pgn, bool& appended,
+                std::string& error) {
   std::string text;
   const std::string file = InHome(path);
   // A file that is there but cannot be read is not written over: it may hold games.
   std::error_code missing;
-  if (std::filesystem::symlink_status(file, missing).type() != std::filesystem::file_type::not_found &&
+  if (std::filesystem::symlink_status(file, missing).type() !=
+          std::filesystem::file_type::not_found &&
       !ReadStringFile(file, text)) {
     error = "cannot read " + path + " to add the game to it";
     return false;
@@ -79,13 +82,15 @@ bool AppendGame(const std::string& path, const std::string& pgn, bool& appended,
   appended = text.find_first_not_of(" \t\r\n") != std::string::npos;
   if (!appended) text.clear();
   // The games stand apart by a blank line.
-  while (appended && text.size() >= 2 && text.compare(text.size() - 2, 2, "\n\n") != 0) text += "\n";
+  while (appended && text.size() >= 2 && text.compare(text.size() - 2, 2, "\n\n") != 0)
+    text += "\n";
   if (platform::ReplaceFile(file, text + pgn)) return true;
   error = "cannot write " + path + ": " + platform::ErrorMessage(platform::LastError());
   return false;
 }
 
-bool LoadGame(const std::string& path, int32_t number, TGame& game, int32_t& games, std::string& error) {
+bool LoadGame(const std::string& path, int32_t number, TGame& game, int32_t& games,
+              std::string& error) {
   std::string text;
   if (!ReadStringFile(InHome(path), text)) {
     error = "cannot read " + path;
@@ -98,8 +103,8 @@ bool LoadGame(const std::string& path, int32_t number, TGame& game, int32_t& gam
     return false;
   }
   if (number < 0 || number > games) {
-    error = path + " holds " + std::to_string(games) + (games == 1 ? " game" : " games") + ", no game " +
-            std::to_string(number);
+    error = path + " holds " + std::to_string(games) + (games == 1 ? " game" : " games") +
+            ", no game " + std::to_string(number);
     return false;
   }
   const TBookGame& record = number == 0 ? records.back() : records[size_t(number - 1)];

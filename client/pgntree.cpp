@@ -12,7 +12,9 @@ bool IsDelimiter(char c) {
 }
 const std::string ByteOrderMark = "\xEF\xBB\xBF";
 
-bool IsResult(const std::string& w) { return w == "1-0" || w == "0-1" || w == "1/2-1/2" || w == "*"; }
+bool IsResult(const std::string& w) {
+  return w == "1-0" || w == "0-1" || w == "1/2-1/2" || w == "*";
+}
 
 // A fault in the text of a game, with the line it is on.
 struct TPgnFault : std::runtime_error {
@@ -69,7 +71,8 @@ class TTreeReader {
       const char c = PeekChar();
       // A game that ends without a result ends at the next game's tags.
       if (c == 0 || (c == '[' && lines.size() == 1 && !game.Main.Moves.empty())) break;
-      if (c == '[' || c == ']' || c == '}') throw TPgnFault(std::string("unexpected '") + c + "'", line_);
+      if (c == '[' || c == ']' || c == '}')
+        throw TPgnFault(std::string("unexpected '") + c + "'", line_);
       if (c == '{' || c == ';') {
         AddComment(*lines.back(), c == '{' ? ReadBraceComment() : ReadLineComment());
       } else if (c == '(') {
@@ -90,7 +93,8 @@ class TTreeReader {
     const int32_t line = line_;
     ++at_;
     const size_t nameStart = at_;
-    while (at_ < text_.size() && !IsBlank(text_[at_]) && text_[at_] != '"' && text_[at_] != ']') ++at_;
+    while (at_ < text_.size() && !IsBlank(text_[at_]) && text_[at_] != '"' && text_[at_] != ']')
+      ++at_;
     TPgnTag tag;
     tag.Name = text_.substr(nameStart, at_ - nameStart);
     SkipBlanksOnLine();
@@ -147,7 +151,8 @@ class TTreeReader {
   }
 
   void AddNag(TPgnLine& line, const std::string& nag) {
-    const bool number = nag.size() > 1 && nag.find_first_not_of("0123456789", 1) == std::string::npos;
+    const bool number =
+        nag.size() > 1 && nag.find_first_not_of("0123456789", 1) == std::string::npos;
     if (!number) throw TPgnFault("bad annotation mark", line_);
     if (line.Moves.empty()) throw TPgnFault("annotation before any move", line_);
     line.Moves.back().After.push_back({pxNag, nag, {}});
@@ -166,7 +171,8 @@ class TTreeReader {
   // Letters, digits and the signs of SAN, "--" for a pass, castling with O or 0.
   static bool IsMoveText(const std::string& word) {
     for (const char c : word)
-      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '=' || c == '+' || c == '#' || c == '-' || c == ':'))
+      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '=' || c == '+' || c == '#' ||
+            c == '-' || c == ':'))
         return false;
     return word.size() >= 2;
   }

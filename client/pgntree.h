@@ -20,13 +20,13 @@ struct TPgnExtra {
 };
 
 struct TPgnMove {
-  std::string San;        // as written, without number and without "!" or "?" marks
-  int32_t Line = 0;       // 1-based line of the text
+  std::string San;   // as written, without number and without "!" or "?" marks
+  int32_t Line = 0;  // 1-based line of the text
   std::vector<TPgnExtra> After;
 };
 
 struct TPgnLine {
-  std::vector<std::string> Lead;   // comments before its first move
+  std::vector<std::string> Lead;  // comments before its first move
   std::vector<TPgnMove> Moves;
 };
 
@@ -37,10 +37,10 @@ struct TPgnTag {
 struct TPgnGame {
   std::vector<TPgnTag> Tags;
   TPgnLine Main;
-  std::string Result;     // the result that ends the movetext; empty when it has none
-  std::string Text;       // the game exactly as the input holds it
-  int32_t Line = 0;       // the line it starts on
-  bool Broken = false;    // not readable as PGN: Error says why, at ErrorLine
+  std::string Result;   // the result that ends the movetext; empty when it has none
+  std::string Text;     // the game exactly as the input holds it
+  int32_t Line = 0;     // the line it starts on
+  bool Broken = false;  // not readable as PGN: Error says why, at ErrorLine
   std::string Error;
   int32_t ErrorLine = 0;
 };

@@ -1,6 +1,6 @@
-#include "client/pgntree.h"
-
 #include <sstream>
+
+#include "client/pgntree.h"
 
 namespace {
 

@@ -12,10 +12,10 @@ std::vector<std::string> WordsOf(const std::string& line) {
 }
 
 bool IsInfoKeyword(const std::string& word) {
-  static const char* const keywords[] = {"depth", "seldepth", "time", "nodes", "pv", "multipv",
-                                         "score", "currmove", "currmovenumber", "hashfull",
-                                         "nps", "tbhits", "cpuload", "string", "refutation",
-                                         "currline", "sbhits"};
+  static const char* const keywords[] = {
+      "depth",   "seldepth", "time",           "nodes",    "pv",    "multipv",
+      "score",   "currmove", "currmovenumber", "hashfull", "nps",   "tbhits",
+      "cpuload", "string",   "refutation",     "currline", "sbhits"};
   for (const char* keyword : keywords)
     if (word == keyword) return true;
   return false;

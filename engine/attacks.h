@@ -12,5 +12,6 @@ bool AttackedByPiece(int32_t sq, int32_t by);
 // square `through` (false when the two share no line). After a move from `through`, this
 // is the only attack on sq the move can have opened, unless it captured en passant.
 bool AttackedThrough(int32_t sq, int32_t through, int32_t by);
-// The same as AttackedByPiece, or a king of `by` next to sq: exactly the attacks the generator counts.
+// The same as AttackedByPiece, or a king of `by` next to sq: exactly the attacks the generator
+// counts.
 bool Attacked(int32_t sq, int32_t by);

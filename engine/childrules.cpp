@@ -20,11 +20,10 @@ constexpr int32_t CountCodes = 13;  // piece codes -6..6, index code + 6
 // Material no side can win with: lone kings, and a lone king against one minor piece or
 // two knights. A score for the search, not the rule that ends a game: a front end ends
 // one only when no series of moves can mate, so two knights play on there.
-constexpr uint8_t DrawnMaterial[4][CountCodes] = {
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
-    {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1},
-    {1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1},
-    {1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1}};
+constexpr uint8_t DrawnMaterial[4][CountCodes] = {{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1},
+                                                  {1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1},
+                                                  {1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 1},
+                                                  {1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 1}};
 
 // Signatures are weighted sums of piece keys on one fixed square; mirrored swaps colours.
 uint32_t Signature(const uint8_t counts[CountCodes], int32_t colour) {

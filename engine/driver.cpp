@@ -278,8 +278,8 @@ void ResetLine(TSearchLine& line) {
 
 void ReportAll() {
   static constexpr TReportKind Kinds[] = {rkDepth,     rkPeriodic,  rkSelDepth, rkCurrMove,
-                                           rkRootMoves, rkMoveScore, rkReply,    rkReplyCount,
-                                           rkWindow,    rkStats};
+                                          rkRootMoves, rkMoveScore, rkReply,    rkReplyCount,
+                                          rkWindow,    rkStats};
   for (const TReportKind kind : Kinds) Report(kind);
 }
 

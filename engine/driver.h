@@ -28,19 +28,19 @@ struct TRootInfo {
 struct TSearchStatus {
   uint8_t Depth;
   uint8_t SelDepth;
-  int16_t MoveScore;               // silent
-  uint8_t MoveBound;               // silent
-  int16_t WindowLow, WindowHigh;   // silent
-  uint16_t RootMoveNo;             // silent
-  uint16_t ReplyNo;                // silent
-  uint16_t RootMoveCount;          // silent
-  uint16_t ReplyCount;             // silent
+  int16_t MoveScore;              // silent
+  uint8_t MoveBound;              // silent
+  int16_t WindowLow, WindowHigh;  // silent
+  uint16_t RootMoveNo;            // silent
+  uint16_t ReplyNo;               // silent
+  uint16_t RootMoveCount;         // silent
+  uint16_t ReplyCount;            // silent
   uint8_t RootMove[32];
-  uint8_t ReplyMove[32];           // silent
-  int32_t HashUsed, HashSize;      // silent: the statistics read the table itself
+  uint8_t ReplyMove[32];       // silent
+  int32_t HashUsed, HashSize;  // silent: the statistics read the table itself
   int32_t SearchTime;
   int64_t Nodes;
-  int64_t NodesSinceStats;         // silent
+  int64_t NodesSinceStats;  // silent
   int64_t NodesPerSecond;
 };
 
@@ -83,7 +83,12 @@ extern int32_t SearchStart;
 // iteration went no deeper than its depth), only one root move, a time, node or depth
 // limit, a mate found.
 enum TLimitCode : uint8_t {
-  lcGoOn = 0, lcPlyCap = 1, lcTreeExhausted = 2, lcOnlyMove = 3, lcLimit = 4, lcMateFound = 5
+  lcGoOn = 0,
+  lcPlyCap = 1,
+  lcTreeExhausted = 2,
+  lcOnlyMove = 3,
+  lcLimit = 4,
+  lcMateFound = 5
 };
 // What the root looks for once a root move's score is a mate: nothing more, a shorter
 // mate for the engine, or a longer defence against one.
@@ -112,9 +117,7 @@ int64_t ForecastIteration();
 bool HardLimitPassed();
 // Whether the search must stop for its hard limit; the first iteration always ends. The
 // search asks at every move, and mostly there is no such limit.
-inline bool LimitReached() {
-  return IterDepth > 1 && HardLimit != Unlimited && HardLimitPassed();
-}
+inline bool LimitReached() { return IterDepth > 1 && HardLimit != Unlimited && HardLimitPassed(); }
 // Reads the clock, adapts the poll interval and lets the reports and limits see the time.
 void PollClockNow();
 // Counts a node towards the next clock poll, which comes every PollInterval nodes.

@@ -50,10 +50,14 @@ bool IsCurrent(const THashEntry& e) { return e.Kind >> HashKindBits == HashGener
 // Whether the entry's score, from the child's view, decides the child's window.
 bool Settles(THashKind kind, int16_t score, int32_t low, int32_t high) {
   switch (kind) {
-    case HashResult: return true;
-    case HashLowerBound: return score >= high;
-    case HashUpperBound: return score <= low;
-    default: return false;
+    case HashResult:
+      return true;
+    case HashLowerBound:
+      return score >= high;
+    case HashUpperBound:
+      return score <= low;
+    default:
+      return false;
   }
 }
 

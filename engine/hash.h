@@ -11,11 +11,11 @@ struct TSearchLine;
 
 #pragma pack(push, 1)
 struct THashEntry {
-  uint32_t Check;   // HashHi of the stored position
-  int16_t Score;    // side 0's view, mate scores counted from the stored position
-  uint16_t Move;    // generator index of the best move; 65535 = none
-  uint8_t Depth;    // remaining depth in whole plies, as the position's parent counts it
-  uint8_t Kind;     // THashKind in the low bits, the search that stored it above them
+  uint32_t Check;  // HashHi of the stored position
+  int16_t Score;   // side 0's view, mate scores counted from the stored position
+  uint16_t Move;   // generator index of the best move; 65535 = none
+  uint8_t Depth;   // remaining depth in whole plies, as the position's parent counts it
+  uint8_t Kind;    // THashKind in the low bits, the search that stored it above them
 };
 #pragma pack(pop)
 static_assert(sizeof(THashEntry) == 10, "a table entry is 10 bytes");

@@ -31,9 +31,7 @@ inline void ShiftPiece(TPiece piece, int32_t from, int32_t to) {
 }
 
 // The clock a position text gave may stand at the largest value: it wraps in 32 bits.
-inline void CountQuietPly() {
-  CurPos.HalfMoveClock = int32_t(uint32_t(CurPos.HalfMoveClock) + 1u);
-}
+inline void CountQuietPly() { CurPos.HalfMoveClock = int32_t(uint32_t(CurPos.HalfMoveClock) + 1u); }
 
 inline int32_t& Captures(TPiece code) { return CurPos.CapturedCount[code + PieceCodeOffset]; }
 

@@ -73,8 +73,8 @@ struct TPass {
   static constexpr int32_t side = Side, other = Side ^ 1, sign = Side == 0 ? 1 : -1;
   const int16_t* dir;
   const TPiece* board;
-  uint8_t* own;              // AttackCount[side]
-  const uint8_t* theirs;     // AttackCount[other], complete in the side to move's pass
+  uint8_t* own;           // AttackCount[side]
+  const uint8_t* theirs;  // AttackCount[other], complete in the side to move's pass
   int32_t origin;
   // Parts of the move scores fixed by the moving piece (storing passes only).
   int32_t moverValue = 0;
@@ -94,8 +94,12 @@ struct TPass {
   int32_t promotionFirst, promotionLast;
 
   TPass()
-      : dir(SideTables[Side]), board(CurPos.Board),
-        own(AttackCount[Side]), theirs(AttackCount[Side ^ 1]), write(MoveTop), end(MoveEnd),
+      : dir(SideTables[Side]),
+        board(CurPos.Board),
+        own(AttackCount[Side]),
+        theirs(AttackCount[Side ^ 1]),
+        write(MoveTop),
+        end(MoveEnd),
         promotionFirst(GameOpt.PromotionAllowed != 0 ? dir[stPromotionFirst] : 1),
         promotionLast(GameOpt.PromotionAllowed != 0 ? dir[stPromotionLast] : 0) {}
 
@@ -159,8 +163,10 @@ struct TPass {
       Count(target);
       const int32_t relative = piece * sign;
       if (relative < 0) {
-        if (OnPromotionRank(target)) AddPromotions(target, piece);
-        else Add(target, piece);
+        if (OnPromotionRank(target))
+          AddPromotions(target, piece);
+        else
+          Add(target, piece);
         sum += StylePieceValue[-relative];
       } else if (Store && target == CurPos.EpSquare && piece == 0 &&
                  board[target - dir[stForward]] * sign == -Pawn) {
@@ -294,13 +300,26 @@ struct TPass {
 
   KPX_INLINE int32_t PieceRule(int32_t code) {
     switch (code) {
-      case Pawn: Prepare<Pawn>(); return PawnRule();
-      case Knight: Prepare<Knight>(); return KnightRule();
-      case Bishop: Prepare<Bishop>(); return SliderRule(Bishop, 0, 3);
-      case Rook: Prepare<Rook>(); return SliderRule(Rook, 4, 7);
-      case Queen: Prepare<Queen>(); return SliderRule(Queen, 0, 7);
-      case King: Prepare<King>(); return KingRule();
-      default: return 0;
+      case Pawn:
+        Prepare<Pawn>();
+        return PawnRule();
+      case Knight:
+        Prepare<Knight>();
+        return KnightRule();
+      case Bishop:
+        Prepare<Bishop>();
+        return SliderRule(Bishop, 0, 3);
+      case Rook:
+        Prepare<Rook>();
+        return SliderRule(Rook, 4, 7);
+      case Queen:
+        Prepare<Queen>();
+        return SliderRule(Queen, 0, 7);
+      case King:
+        Prepare<King>();
+        return KingRule();
+      default:
+        return 0;
     }
   }
 
@@ -415,8 +434,7 @@ template <int32_t Side, bool Counted>
 void RunPasses() {
   // The opponent first, so that the side to move knows every square it attacks.
   constexpr int32_t Other = Side ^ 1;
-  OppScore = BoardFitsBits() ? OpponentPassBits(Other, CurPos.PieceSets)
-                             : RunOpponentPass<Other>();
+  OppScore = BoardFitsBits() ? OpponentPassBits(Other, CurPos.PieceSets) : RunOpponentPass<Other>();
   TMove* write = MoveTop;
   SideScore = EmitMoves != 0 ? RunMoverPass<true, Side, Counted>(write)
                              : RunMoverPass<false, Side, Counted>(write);
@@ -430,8 +448,10 @@ void Generate() {
   KingAttacked[0] = KingAttacked[1] = 0;
   CaptureFound[0] = CaptureFound[1] = 0;
   const int32_t side = CurPos.SideToMove;
-  if (side == 0) RunPasses<0, Counted>();
-  else RunPasses<1, Counted>();
+  if (side == 0)
+    RunPasses<0, Counted>();
+  else
+    RunPasses<1, Counted>();
   // A list longer than the table earns the table's last bonus.
   const int32_t mobility = NumMoves < MobilityEntries ? NumMoves : MobilityEntries - 1;
   StaticEval = static_cast<int16_t>(SideScore - OppScore + MobilityBonus[mobility]);

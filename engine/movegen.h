@@ -14,8 +14,8 @@ extern uint8_t HasCapture;
 extern uint8_t HasPromotion;
 extern int16_t SideScore, OppScore, StaticEval;
 extern TSquare KingSquare[2];  // the side's king when it has exactly one, else 0
-extern uint8_t EmitMoves;     // store the side to move's moves (1) or only evaluate (0)
-extern uint8_t CaptureRule;   // value CaptureFound takes on a capture (1 for chess)
+extern uint8_t EmitMoves;      // store the side to move's moves (1) or only evaluate (0)
+extern uint8_t CaptureRule;    // value CaptureFound takes on a capture (1 for chess)
 
 // The end of the room for the list at MoveTop: the generator stores no record at or
 // beyond it. Whoever points MoveTop into a buffer sets it to that buffer's end (moving

@@ -50,8 +50,8 @@ void CheckNodeExit(const TNodeCheck& check) {
           "the side table is not the side to move's", check);
   Require(MoveTop == check.moveTop && SearchPly == check.searchPly,
           "the move stack is not restored", check);
-  Require(ListDigest(MoveTop, check.listCount) == check.listDigest,
-          "the node's move list changed", check);
+  Require(ListDigest(MoveTop, check.listCount) == check.listDigest, "the node's move list changed",
+          check);
 }
 
 #endif

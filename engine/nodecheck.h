@@ -14,7 +14,7 @@ struct TNodeCheck {
   TPosition position;  // CurPos before the node's side switch
   TMove* moveTop;
   int32_t searchPly;
-  int32_t listCount;   // the node's own list at MoveTop, which its loop must not change
+  int32_t listCount;  // the node's own list at MoveTop, which its loop must not change
   uint64_t listDigest;
 };
 

@@ -33,15 +33,26 @@ struct TBitPass {
   TBitboard c0 = 0, c1 = 0, c2 = 0, c3 = 0, c4 = 0;
 
   TBitPass(int32_t side, const TBitboard occupied[2], TBitboard kings)
-      : sign(side == 0 ? 1 : -1), own(occupied[side]), enemy(occupied[side ^ 1]),
-        empty(~(occupied[0] | occupied[1])), enemyKings(kings) {}
+      : sign(side == 0 ? 1 : -1),
+        own(occupied[side]),
+        enemy(occupied[side ^ 1]),
+        empty(~(occupied[0] | occupied[1])),
+        enemyKings(kings) {}
 
   // One more attack on each square of targets, without a branch.
   void Count(TBitboard t) {
-    TBitboard carry = c0 & t; c0 ^= t; t = carry;
-    carry = c1 & t; c1 ^= t; t = carry;
-    carry = c2 & t; c2 ^= t; t = carry;
-    carry = c3 & t; c3 ^= t; t = carry;
+    TBitboard carry = c0 & t;
+    c0 ^= t;
+    t = carry;
+    carry = c1 & t;
+    c1 ^= t;
+    t = carry;
+    carry = c2 & t;
+    c2 ^= t;
+    t = carry;
+    carry = c3 & t;
+    c3 ^= t;
+    t = carry;
     c4 ^= t;
   }
 
@@ -160,8 +171,8 @@ template <bool Instruction>
 #if KPX_POPCOUNT_CHOICE
 // The same pass compiled for processors with the population count; flatten puts every
 // helper inline, so that all of them are compiled for it too.
-[[gnu::target("popcnt"), gnu::flatten]] int16_t RunPassWithPopcount(
-    int32_t side, const TBitboard (&pieces)[16]) {
+[[gnu::target("popcnt"), gnu::flatten]] int16_t RunPassWithPopcount(int32_t side,
+                                                                    const TBitboard (&pieces)[16]) {
   return RunPass<true>(side, pieces);
 }
 

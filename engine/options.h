@@ -19,10 +19,24 @@ struct TOption {
 
 // Indices into Options, in table (byte) order.
 enum TOptionIndex : int32_t {
-  opAspirationWindow, opBookAccept, opBookFile, opClearHash, opDrawScore,
-  opFutilityPruning, opHash, opMultiPV, opNullMovePruning, opOwnBook, opPonder,
-  opRandomPlay, opRandomValue, opSelectivity, opStyleMaterialPositional,
-  opStylePassiveActive, opUCIShowCurrLine, opUCIShowRefutations
+  opAspirationWindow,
+  opBookAccept,
+  opBookFile,
+  opClearHash,
+  opDrawScore,
+  opFutilityPruning,
+  opHash,
+  opMultiPV,
+  opNullMovePruning,
+  opOwnBook,
+  opPonder,
+  opRandomPlay,
+  opRandomValue,
+  opSelectivity,
+  opStyleMaterialPositional,
+  opStylePassiveActive,
+  opUCIShowCurrLine,
+  opUCIShowRefutations
 };
 constexpr int32_t OptionCount = 18;
 

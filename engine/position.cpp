@@ -5,7 +5,8 @@
 
 #include "support/mathutil.h"
 
-const char* const GameName[GameKindCount] = {"", "Draughts", "Chess", "Shogi", "Gomoku", "Jungle", "Explosion"};
+const char* const GameName[GameKindCount] = {"",       "Draughts", "Chess",    "Shogi",
+                                             "Gomoku", "Jungle",   "Explosion"};
 const int32_t PieceTypeCountOf[GameKindCount] = {0, 2, 6, 14, 1, 8, 4};
 const int32_t MoveSizeOf[GameKindCount] = {0, 32, 8, 8, 4, 8, 4};
 const int32_t MoveShiftOf[GameKindCount] = {0, 5, 3, 3, 2, 3, 2};
@@ -31,8 +32,8 @@ void InitColourNames() {
 
 const int16_t PieceWeight[MaxPieceCode + 1] = {0,  6,  10, 8,  4,  1,  5,  8,  15,
                                                25, 40, 45, 45, 45, 45, 45, 50, 60};
-const char* const PieceLetter[MaxPieceCode + 1] = {"",  "P", "N", "B",  "R",  "Q",  "K",  "P",  "N",
-                                                   "L", "S", "G", "+P", "+N", "+L", "+S", "+B", "+R"};
+const char* const PieceLetter[MaxPieceCode + 1] = {
+    "", "P", "N", "B", "R", "Q", "K", "P", "N", "L", "S", "G", "+P", "+N", "+L", "+S", "+B", "+R"};
 
 TGameKind GameKind = gkChess;
 TGameOpt GameOpt;
@@ -101,7 +102,8 @@ TPosition& ComputeHash(TPosition& pos) {
   if (pos.EpSquare != 0) lo ^= EpKey.Lo, hi ^= EpKey.Hi;
   for (int32_t side = 0; side < 2; ++side)
     for (int32_t wing = 0; wing < 2; ++wing)
-      if (pos.CastleRight[side][wing] != 0) lo ^= CastleKey[side][wing].Lo, hi ^= CastleKey[side][wing].Hi;
+      if (pos.CastleRight[side][wing] != 0)
+        lo ^= CastleKey[side][wing].Lo, hi ^= CastleKey[side][wing].Hi;
   for (int32_t i = 0; i < SquareCount; ++i) {
     const TSquare sq = SquareList[i];
     const TPiece p = pos.Board[sq];

@@ -10,7 +10,13 @@
 
 // ---- Game kinds ----------------------------------------------------------------
 enum TGameKind : uint8_t {
-  gkNone = 0, gkDraughts, gkChess, gkShogi, gkGomoku, gkJungle, gkExplosion
+  gkNone = 0,
+  gkDraughts,
+  gkChess,
+  gkShogi,
+  gkGomoku,
+  gkJungle,
+  gkExplosion
 };
 constexpr int GameKindCount = 7;
 extern const char* const GameName[GameKindCount];
@@ -41,9 +47,9 @@ using TSquare = uint8_t;
 
 constexpr TPiece OffBoard = 127;
 constexpr TPiece Pawn = 1, Knight = 2, Bishop = 3, Rook = 4, Queen = 5, King = 6;
-constexpr int32_t MaxPieceCode = 17;        // codes run from -17 to 17
-constexpr int32_t PieceCodeOffset = 17;     // index of code c in signed tables: c + 17
-constexpr int32_t PieceTypeCount = 6;       // chess pieces
+constexpr int32_t MaxPieceCode = 17;     // codes run from -17 to 17
+constexpr int32_t PieceCodeOffset = 17;  // index of code c in signed tables: c + 17
+constexpr int32_t PieceTypeCount = 6;    // chess pieces
 
 // Seen by every user as constants, so that the generator folds them into its move scores.
 inline constexpr int16_t PieceValue[MaxPieceCode + 1] = {
@@ -52,7 +58,7 @@ extern const int16_t PieceWeight[MaxPieceCode + 1];
 extern const char* const PieceLetter[MaxPieceCode + 1];
 // Code under which a captured piece is counted (promoted pieces revert, sign kept):
 // promoted shogi pieces count as their base piece. Inline, as every capture asks.
-inline constexpr TPiece DemotedCode[MaxPieceCode + 1] = {0, 1, 2, 3, 4,  5,  6, 7, 8,
+inline constexpr TPiece DemotedCode[MaxPieceCode + 1] = {0, 1,  2,  3, 4, 5, 6,  7, 8,
                                                          9, 10, 11, 7, 8, 9, 10, 3, 4};
 inline TPiece Demoted(TPiece code) {
   if (code > MaxPieceCode || code < -MaxPieceCode) return code;
@@ -71,7 +77,7 @@ struct TPosition {
   int32_t SideToMove;
   int32_t CapturedCount[2 * MaxPieceCode + 1];  // index: code + PieceCodeOffset
   uint8_t EpSquare;
-  uint8_t CastleRight[2][2];                    // [side][wing]: wing 0 short, 1 long
+  uint8_t CastleRight[2][2];  // [side][wing]: wing 0 short, 1 long
   // Each side's pieces as bit sets, kept by MakeMove and UnmakeMove so that the generator
   // need not look for them on the board at every node; every copy of a position carries
   // them. PieceSets[8 * side] holds all the side's pieces and [8 * side + kind] those of
@@ -82,28 +88,44 @@ struct TPosition {
 };
 
 enum TMoveKind : uint8_t {
-  mkNormal = 0, mkDrop = 27, mkCastleShort = 28, mkCastleLong = 29,
-  mkEnPassant = 30, mkDoubleStep = 31
+  mkNormal = 0,
+  mkDrop = 27,
+  mkCastleShort = 28,
+  mkCastleLong = 29,
+  mkEnPassant = 30,
+  mkDoubleStep = 31
 };
 
 struct TMove {
-  uint8_t Score;      // ordering score from the generator; larger is tried first
+  uint8_t Score;  // ordering score from the generator; larger is tried first
   TSquare FromSq;
   TSquare ToSq;
   TPiece Piece;
   TPiece Captured;
-  uint8_t Kind;       // TMoveKind, or the promotion piece (1..26)
+  uint8_t Kind;  // TMoveKind, or the promotion piece (1..26)
   uint8_t Unused[2];
 };
 static_assert(sizeof(TMove) == 8, "a move record is 8 bytes");
 
 // ---- Geometry (rebuilt by NewGame) -----------------------------------------------
-struct TSquareXY { int16_t X, Y; };
+struct TSquareXY {
+  int16_t X, Y;
+};
 using TSideTable = int16_t[20];
 // Side-table entries.
-enum : int { stCaptureL = 0, stCaptureR = 1, stForward = 4, stLeft = 5, stRight = 6,
-             stBackward = 7, stKnight = 8, stDoubleStepFirst = 16, stDoubleStepLast = 17,
-             stPromotionFirst = 18, stPromotionLast = 19 };
+enum : int {
+  stCaptureL = 0,
+  stCaptureR = 1,
+  stForward = 4,
+  stLeft = 5,
+  stRight = 6,
+  stBackward = 7,
+  stKnight = 8,
+  stDoubleStepFirst = 16,
+  stDoubleStepLast = 17,
+  stPromotionFirst = 18,
+  stPromotionLast = 19
+};
 
 extern TGameKind GameKind;
 extern TGameOpt GameOpt;
@@ -117,13 +139,15 @@ extern uint64_t SquareMask[BoardBytes];
 extern uint64_t ListMask[BoardBytes];
 extern uint8_t EdgeDistance[BoardBytes];
 extern TSideTable SideTables[2];
-extern TSideTable SideTable;            // copy of the side to move's table
+extern TSideTable SideTable;  // copy of the side to move's table
 extern TSquare KingHome[2];
-extern TSquare RookHome[2][2];          // [side][wing]
+extern TSquare RookHome[2][2];  // [side][wing]
 extern int32_t DrawPlyLimit;
 
 // ---- Zobrist keys -------------------------------------------------------------
-struct THashKey { uint32_t Lo, Hi; };
+struct THashKey {
+  uint32_t Lo, Hi;
+};
 extern THashKey PieceKey[2 * MaxPieceCode + 1][BoardBytes];  // [code + PieceCodeOffset][sq]
 extern THashKey SideKey, EpKey;
 extern THashKey CastleKey[2][2];
@@ -141,7 +165,8 @@ inline uint64_t KeyWord(const TPair& pair) {
 static_assert(offsetof(TPosition, HashHi) == offsetof(TPosition, HashLo) + 4, "key halves adjoin");
 inline uint64_t KeyWord(const TPosition& pos) {
   uint64_t word;
-  std::memcpy(&word, reinterpret_cast<const char*>(&pos) + offsetof(TPosition, HashLo), sizeof word);
+  std::memcpy(&word, reinterpret_cast<const char*>(&pos) + offsetof(TPosition, HashLo),
+              sizeof word);
   return word;
 }
 inline void SetKey(TPosition& pos, uint64_t word) {
@@ -157,8 +182,8 @@ inline void ToggleKey(TPosition& pos, uint64_t word) {
 
 // ---- Global position state ----------------------------------------------------
 extern TPosition CurPos, StartPos, FenPos, GamePos;
-extern TMove* MoveTop;      // base of the current move list
-extern TMove* CurMove;      // the move being made or unmade; nullptr = null move
+extern TMove* MoveTop;  // base of the current move list
+extern TMove* CurMove;  // the move being made or unmade; nullptr = null move
 extern int32_t NumMoves;
 
 // ---- Small operations ---------------------------------------------------------

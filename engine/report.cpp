@@ -84,8 +84,8 @@ bool WriteLineInfo(const TSearchLine& line, int32_t rank, int32_t depth) {
   std::string text = "info";
   if (rank > 0) text += " multipv " + std::to_string(rank);
   text += " depth " + std::to_string(depth) + " seldepth " + std::to_string(line.SelDepth) +
-          " time " + std::to_string(line.Time) + " nodes " + std::to_string(line.Nodes) +
-          " nps " + std::to_string(SearchStatus.NodesPerSecond) + " score " + score;
+          " time " + std::to_string(line.Time) + " nodes " + std::to_string(line.Nodes) + " nps " +
+          std::to_string(SearchStatus.NodesPerSecond) + " score " + score;
   if (!moves.empty()) text += " pv " + moves;
   WriteLine(text);
   return true;
@@ -123,8 +123,8 @@ void ReportPV() {
 using TReportProc = void (*)();
 constexpr int ReportKindCount = 16;
 constexpr TReportProc ReportProcs[ReportKindCount] = {
-    ReportCurrMove, nullptr, nullptr, nullptr, nullptr, ReportDepth, nullptr, ReportSelDepth,
-    nullptr, ReportStats, nullptr, nullptr, nullptr, nullptr, nullptr, ReportPV};
+    ReportCurrMove, nullptr,     nullptr, nullptr, nullptr, ReportDepth, nullptr, ReportSelDepth,
+    nullptr,        ReportStats, nullptr, nullptr, nullptr, nullptr,     nullptr, ReportPV};
 
 }  // namespace
 

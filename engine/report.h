@@ -12,9 +12,18 @@ struct TSearchLine;
 // root moves, a move's score, a reply of ply 2, the number of replies, the periodic
 // statistics, the root window and the root scores.
 enum TReportKind : uint8_t {
-  rkCurrMove = 0, rkRootMoves = 1, rkMoveScore = 2, rkReply = 3, rkReplyCount = 4,
-  rkDepth = 5, rkPeriodic = 6, rkSelDepth = 7, rkWindow = 8, rkStats = 9,
-  rkRootScores = 10, rkPV = 15
+  rkCurrMove = 0,
+  rkRootMoves = 1,
+  rkMoveScore = 2,
+  rkReply = 3,
+  rkReplyCount = 4,
+  rkDepth = 5,
+  rkPeriodic = 6,
+  rkSelDepth = 7,
+  rkWindow = 8,
+  rkStats = 9,
+  rkRootScores = 10,
+  rkPV = 15
 };
 
 // When set, WriteLine discards its lines (the bench tool runs the search silently).

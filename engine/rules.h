@@ -9,7 +9,10 @@
 // The positions of the game so far. A position lives at the slot given by the low 11 bits
 // of HashLo, or at the next free slot after it (wrapping); Count 0 marks a free slot.
 constexpr int32_t RepSlots = 2048;
-struct TRepSlot { uint32_t HashHi; int32_t Count; };
+struct TRepSlot {
+  uint32_t HashHi;
+  int32_t Count;
+};
 extern TRepSlot RepTable[RepSlots];
 
 // Empties the table, recomputes pos's key and records pos as the game's first position.

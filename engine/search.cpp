@@ -40,8 +40,8 @@ constexpr int32_t ParentDepthStep = 256;
 struct TNode {
   int32_t ply;
   TMove* listBase;
-  TMove* move;       // the move being searched; nullptr while the null move is tried
-  bool inCheck;     // the node's side to move, from the generation of its position
+  TMove* move;        // the move being searched; nullptr while the null move is tried
+  bool inCheck;       // the node's side to move, from the generation of its position
   int32_t moverKing;  // the sole royal king of the node's side to move, else 0 (and at the root)
   TPiece kingCode;    // the code of the side to move's king
   bool cutoff;
@@ -50,9 +50,10 @@ struct TNode {
   bool legalTried;  // a move of the node proved legal and was scored
   bool exact;       // a legal move's score rose above the window's lower bound
   int32_t bestPos;
-  int32_t storedMove;  // the list position of the table's move for the node, searched first; -1 none
-  int32_t cutPos;      // the move that cut off; NullMovePos for the null move or a refuted one
-  uint8_t cutKind;     // the result kind of the child that cut off
+  int32_t
+      storedMove;   // the list position of the table's move for the node, searched first; -1 none
+  int32_t cutPos;   // the move that cut off; NullMovePos for the null move or a refuted one
+  uint8_t cutKind;  // the result kind of the child that cut off
   KPX_CHECKED_ONLY(TNodeCheck check;)
 };
 
@@ -543,8 +544,10 @@ bool RootAfterChild(const TNode& node) {
   bool research = false;
   for (;;) {
     const int16_t v = Wrap16(-Alpha[2]);
-    const TScoreBound bound =
-        research ? sbExact : v <= Alpha[1] ? sbUpper : v >= Beta[1] ? sbLower : sbExact;
+    const TScoreBound bound = research        ? sbExact
+                              : v <= Alpha[1] ? sbUpper
+                              : v >= Beta[1]  ? sbLower
+                                              : sbExact;
     if (MoveIndex[1] > 0) ReportRefutation();
     RecordRootScore(r, v, bound);
     // A move that does not mate gets no line in a mate search, wherever it stands.

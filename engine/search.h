@@ -6,7 +6,7 @@
 constexpr int16_t ScoreInfinite = 32767;
 constexpr int16_t ScoreNone = -32768;
 constexpr int16_t MateThreshold = 32734;
-constexpr int32_t MaxPly = 66;    // plies 0..65
+constexpr int32_t MaxPly = 66;  // plies 0..65
 constexpr int32_t AspirationMargin = 32;
 
 // Mate scores count from the root: the side that mates at ply p scores MateScoreAt(p),
@@ -23,13 +23,26 @@ constexpr int32_t MateDistance(int32_t score) {
 enum TScoreBound : uint8_t { sbExact = 0, sbLower = 1, sbUpper = 2 };
 
 enum TScoreKind : uint8_t {
-  skSearched = 0, skFutility = 2, skCutoff = 3, skIterPlyLimit = 4, skNullNoMoves = 5,
-  skStandPat = 6, skSelective = 7, skGameRepetition = 8, skLineRepetition = 9,
-  skPlyLimit = 10, skMate = 11, skNoMaterial = 12, skMaterialDraw = 14, skStalemate = 15,
+  skSearched = 0,
+  skFutility = 2,
+  skCutoff = 3,
+  skIterPlyLimit = 4,
+  skNullNoMoves = 5,
+  skStandPat = 6,
+  skSelective = 7,
+  skGameRepetition = 8,
+  skLineRepetition = 9,
+  skPlyLimit = 10,
+  skMate = 11,
+  skNoMaterial = 12,
+  skMaterialDraw = 14,
+  skStalemate = 15,
   skMoveCountDraw = 16
 };
 
-struct TKeyPair { uint32_t Lo, Hi; };
+struct TKeyPair {
+  uint32_t Lo, Hi;
+};
 
 extern int16_t Alpha[MaxPly], Beta[MaxPly];
 extern int32_t RemDepth[MaxPly];

@@ -37,7 +37,8 @@ void BuildSquareList() {
   for (int32_t i = 0; i < SquareCount && SquareCount <= 64; ++i) {
     const int32_t sq = SquareList[i];
     ListMask[sq] = uint64_t{1} << i;
-    if (width == 8 && height == 8) SquareMask[sq] = uint64_t{1} << (SquareXY[sq].Y * 8 + SquareXY[sq].X);
+    if (width == 8 && height == 8)
+      SquareMask[sq] = uint64_t{1} << (SquareXY[sq].Y * 8 + SquareXY[sq].X);
   }
 }
 
@@ -84,17 +85,46 @@ void BuildSideTables() {
   const int32_t t = std::max(0, std::min(2, (MaxY + 1) / 2 - 2));
   // Side 1's directions mirror side 0's vertically, each pair kept in left-to-right order,
   // so both sides generate their moves in the same pattern.
-  const int16_t tables[2][20] = {
-      {int16_t(s - 1), int16_t(s + 1), int16_t(-s - 1), int16_t(-s + 1), s, -1, 1, int16_t(-s),
-       int16_t(2 * s - 1), int16_t(2 * s + 1), int16_t(s - 2), int16_t(s + 2),
-       int16_t(-s - 2), int16_t(-s + 2), int16_t(-2 * s - 1), int16_t(-2 * s + 1),
-       int16_t(SquareOf(0, 1)), int16_t(SquareOf(MaxX, t)),
-       int16_t(SquareOf(0, MaxY)), int16_t(SquareOf(MaxX, MaxY))},
-      {int16_t(-s - 1), int16_t(-s + 1), int16_t(s - 1), int16_t(s + 1), int16_t(-s), -1, 1, s,
-       int16_t(-2 * s - 1), int16_t(-2 * s + 1), int16_t(-s - 2), int16_t(-s + 2),
-       int16_t(s - 2), int16_t(s + 2), int16_t(2 * s - 1), int16_t(2 * s + 1),
-       int16_t(SquareOf(0, MaxY - t)), int16_t(SquareOf(MaxX, MaxY - 1)),
-       int16_t(SquareOf(0, 0)), int16_t(SquareOf(MaxX, 0))}};
+  const int16_t tables[2][20] = {{int16_t(s - 1),
+                                  int16_t(s + 1),
+                                  int16_t(-s - 1),
+                                  int16_t(-s + 1),
+                                  s,
+                                  -1,
+                                  1,
+                                  int16_t(-s),
+                                  int16_t(2 * s - 1),
+                                  int16_t(2 * s + 1),
+                                  int16_t(s - 2),
+                                  int16_t(s + 2),
+                                  int16_t(-s - 2),
+                                  int16_t(-s + 2),
+                                  int16_t(-2 * s - 1),
+                                  int16_t(-2 * s + 1),
+                                  int16_t(SquareOf(0, 1)),
+                                  int16_t(SquareOf(MaxX, t)),
+                                  int16_t(SquareOf(0, MaxY)),
+                                  int16_t(SquareOf(MaxX, MaxY))},
+                                 {int16_t(-s - 1),
+                                  int16_t(-s + 1),
+                                  int16_t(s - 1),
+                                  int16_t(s + 1),
+                                  int16_t(-s),
+                                  -1,
+                                  1,
+                                  s,
+                                  int16_t(-2 * s - 1),
+                                  int16_t(-2 * s + 1),
+                                  int16_t(-s - 2),
+                                  int16_t(-s + 2),
+                                  int16_t(s - 2),
+                                  int16_t(s + 2),
+                                  int16_t(2 * s - 1),
+                                  int16_t(2 * s + 1),
+                                  int16_t(SquareOf(0, MaxY - t)),
+                                  int16_t(SquareOf(MaxX, MaxY - 1)),
+                                  int16_t(SquareOf(0, 0)),
+                                  int16_t(SquareOf(MaxX, 0))}};
   std::memcpy(SideTables, tables, sizeof tables);
 }
 
@@ -257,11 +287,16 @@ void ReadCastling(const std::string& text, int32_t& pos, std::string& messages) 
   } else if (c == 'K' || c == 'Q' || c == 'k' || c == 'q') {
     for (;; ++pos) {
       const char d = CharAt(text, pos);
-      if (d == 'K') FenPos.CastleRight[0][0] = 1;
-      else if (d == 'Q') FenPos.CastleRight[0][1] = 1;
-      else if (d == 'k') FenPos.CastleRight[1][0] = 1;
-      else if (d == 'q') FenPos.CastleRight[1][1] = 1;
-      else break;
+      if (d == 'K')
+        FenPos.CastleRight[0][0] = 1;
+      else if (d == 'Q')
+        FenPos.CastleRight[0][1] = 1;
+      else if (d == 'k')
+        FenPos.CastleRight[1][0] = 1;
+      else if (d == 'q')
+        FenPos.CastleRight[1][1] = 1;
+      else
+        break;
     }
   } else {
     AddMessage(messages, "- expected");

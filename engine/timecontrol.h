@@ -5,7 +5,12 @@
 #include <string>
 
 enum TTimeKind : uint8_t {
-  tkInfinite = 1, tkDepth = 2, tkMate = 4, tkFixed = 7, tkDefault = 8, tkClock = 10
+  tkInfinite = 1,
+  tkDepth = 2,
+  tkMate = 4,
+  tkFixed = 7,
+  tkDefault = 8,
+  tkClock = 10
 };
 
 struct TTimeControl {
@@ -21,7 +26,7 @@ struct TTimeControl {
 constexpr int64_t Unlimited = INT64_MAX;
 extern const TTimeControl DefaultTimeControl;
 
-extern TTimeControl TimeControl[2];   // per side
+extern TTimeControl TimeControl[2];  // per side
 extern int32_t TCSide;
 extern int32_t MovesToGo;
 extern int32_t ClockTime[2];

@@ -1,9 +1,9 @@
 // Console lines, the same on every platform once the streams are in binary mode: a line
 // end is LF, with a CR before it taken off, so CR LF and LF both end a line.
-#include "platform/platform.h"
-
 #include <cstdio>
 #include <iostream>
+
+#include "platform/platform.h"
 
 namespace platform {
 

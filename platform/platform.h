@@ -8,10 +8,10 @@
 namespace platform {
 
 // Threads and timing.
-void StartThread(void (*entry)());            // detached; the process may end under it
+void StartThread(void (*entry)());  // detached; the process may end under it
 void SleepMs(uint32_t ms);
-uint32_t TickCount();                         // ms of a monotonic clock, wraps at 2^32
-uint64_t HighResolutionCounter();             // for seeding only
+uint32_t TickCount();              // ms of a monotonic clock, wraps at 2^32
+uint64_t HighResolutionCounter();  // for seeding only
 
 // Console: one line at a time, line end removed (LF, and a CR before it). Lines written
 // end as the platform's text lines do: strict Linux clients read a CR as part of the word.
@@ -20,11 +20,11 @@ constexpr char LineEnd[] = "\r\n";
 #else
 constexpr char LineEnd[] = "\n";
 #endif
-bool ReadConsoleLine(std::string& line);      // false at end of input
+bool ReadConsoleLine(std::string& line);           // false at end of input
 void WriteConsoleBytes(const std::string& bytes);  // write and flush; caller holds the lock
 void LockOutput();
 void UnlockOutput();
-[[noreturn]] void ExitProcess(int code);      // flush and end, without joining threads
+[[noreturn]] void ExitProcess(int code);  // flush and end, without joining threads
 
 // Memory the table may still take: available physical memory plus free swap, in bytes.
 uint64_t AvailableMemory();
@@ -59,8 +59,8 @@ bool FileSize(THandle h, int64_t& size);
 bool ReadBytes(THandle h, void* buffer, uint32_t count);
 bool SeekTo(THandle h, int64_t offset);
 bool CloseFile(THandle h);
-uint32_t LastError();                          // code of the last failing call above
-std::string ErrorMessage(uint32_t code);       // the system's text for an error code
+uint32_t LastError();                     // code of the last failing call above
+std::string ErrorMessage(uint32_t code);  // the system's text for an error code
 
 // Directories, each ending with the path separator.
 std::string CurrentDir();
@@ -85,12 +85,12 @@ constexpr THandle StandardInput = 0;
 constexpr THandle StandardOutput = 1;
 struct TChild {
   intptr_t Pid = -1;
-  THandle ToChild = InvalidHandle;     // the child's standard input
-  THandle FromChild = InvalidHandle;   // the child's standard output
+  THandle ToChild = InvalidHandle;    // the child's standard input
+  THandle FromChild = InvalidHandle;  // the child's standard output
 };
 // Starts the program argv[0] with argv, the interrupt signal ignored (the interrupt key
-// is this program's to answer) and a broken pipe ending it as usual. A program that cannot be run gives a child that ends at
-// once with code 127; false only when no process could be made.
+// is this program's to answer) and a broken pipe ending it as usual. A program that cannot be run
+// gives a child that ends at once with code 127; false only when no process could be made.
 bool StartChild(const std::vector<std::string>& argv, TChild& child);
 // Waits up to timeoutMs for the child to end, then kills it; collects it and closes its
 // pipes. Answers whether it ended by itself.

@@ -1,5 +1,3 @@
-#include "platform/platform.h"
-
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -26,6 +24,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace platform {
 
@@ -97,7 +97,8 @@ uint32_t TickCount() {
 
 uint64_t HighResolutionCounter() {
   using namespace std::chrono;
-  return uint64_t(duration_cast<nanoseconds>(high_resolution_clock::now().time_since_epoch()).count());
+  return uint64_t(
+      duration_cast<nanoseconds>(high_resolution_clock::now().time_since_epoch()).count());
 }
 
 void LockOutput() { OutputMutex.lock(); }
@@ -131,8 +132,8 @@ uint64_t TableSpan(uint64_t bytes) { return (bytes + HugePage - 1) & ~(HugePage 
 void* AllocateTable(uint64_t bytes) {
   const uint64_t span = TableSpan(bytes);
   // Mapped a huge page longer than needed, then cut to start on a huge-page boundary.
-  void* mapped = mmap(nullptr, span + HugePage, PROT_READ | PROT_WRITE,
-                      MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* mapped =
+      mmap(nullptr, span + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) return nullptr;
   const uintptr_t first = reinterpret_cast<uintptr_t>(mapped);
   const uintptr_t start = (first + HugePage - 1) & ~uintptr_t(HugePage - 1);
@@ -351,7 +352,7 @@ bool EnvironmentValue(const std::string& name, std::string& value) {
 namespace {
 
 termios FoundMode;
-bool ModeFound = false;   // FoundMode holds the terminal's mode from start-up
+bool ModeFound = false;  // FoundMode holds the terminal's mode from start-up
 bool ModeChanged = false;
 
 // A terminal left without echo would outlive the program: a crash gives it back its
@@ -363,7 +364,8 @@ void RestoreAndDie(int signo) {
 }
 
 void CatchCrashes(bool on) {
-  for (const int signo : {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE}) signal(signo, on ? RestoreAndDie : SIG_DFL);
+  for (const int signo : {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE})
+    signal(signo, on ? RestoreAndDie : SIG_DFL);
 }
 
 int SignalPipe[2] = {-1, -1};
@@ -448,7 +450,7 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
 }
 
 bool TerminalSize(THandle h, int32_t& columns, int32_t& rows) {
-  winsize size {};
+  winsize size{};
   if (ioctl(int(h), TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return false;
   columns = size.ws_col;
   rows = size.ws_row;
@@ -456,7 +458,8 @@ bool TerminalSize(THandle h, int32_t& columns, int32_t& rows) {
 }
 
 std::string LoginName() {
-  if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_name != nullptr) return user->pw_name;
+  if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_name != nullptr)
+    return user->pw_name;
   std::string name;
   return EnvironmentValue("USER", name) ? name : "";
 }

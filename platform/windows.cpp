@@ -7,10 +7,9 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <windows.h>
-
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <system_error>
@@ -71,8 +70,8 @@ constexpr size_t MaxMessageLength = 260;
 // The stack size commits the first page only; the thread grows within the program's
 // default reservation like any other.
 void StartThread(void (*entry)()) {
-  HANDLE thread = CreateThread(nullptr, 4096, ThreadStart,
-                               reinterpret_cast<LPVOID>(entry), 0, nullptr);
+  HANDLE thread =
+      CreateThread(nullptr, 4096, ThreadStart, reinterpret_cast<LPVOID>(entry), 0, nullptr);
   if (thread == nullptr)
     throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                             "CreateThread");
@@ -138,9 +137,8 @@ TLocaleItems ReadLocaleItems() {
 
 // Other programs may read and write the file while it is open here.
 THandle OpenRead(const std::string& path) {
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                         nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     Fail();
     return InvalidHandle;
@@ -180,8 +178,7 @@ uint32_t LastError() { return LastFileError; }
 std::string ErrorMessage(uint32_t code) {
   char* text = nullptr;
   DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
-          FORMAT_MESSAGE_ALLOCATE_BUFFER,
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
       nullptr, code, LANG_USER_DEFAULT, reinterpret_cast<LPSTR>(&text), 0, nullptr);
   if (length == 0 || text == nullptr) return std::string();
   std::string message(text, length < MaxMessageLength ? length : MaxMessageLength);

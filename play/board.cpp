@@ -13,7 +13,7 @@ constexpr size_t BoardWidth = 27;
 constexpr size_t PanelGap = 3;
 constexpr size_t PanelWidth = 44;
 constexpr size_t PanelMoveLines = 5;
-constexpr size_t PlayerColumns = 26;   // the mark of the side to move, its name and player
+constexpr size_t PlayerColumns = 26;  // the mark of the side to move, its name and player
 
 const char* const WhiteFigures[] = {"", "♙", "♘", "♗", "♖", "♕", "♔"};
 const char* const BlackFigures[] = {"", "♟", "♞", "♝", "♜", "♛", "♚"};
@@ -76,7 +76,8 @@ std::vector<std::string> BoardRows(const TGame& game, const TBoardStyle& style, 
     }
     rows.push_back(row);
   }
-  for (int32_t c = 0; c < 8; ++c) files += std::string(" ") + char('a' + (whiteBelow ? c : 7 - c)) + " ";
+  for (int32_t c = 0; c < 8; ++c)
+    files += std::string(" ") + char('a' + (whiteBelow ? c : 7 - c)) + " ";
   rows.push_back(files);
   return rows;
 }
@@ -100,17 +101,20 @@ std::vector<std::string> WrappedWords(const std::string& text, size_t width) {
 }
 
 // The players' rows follow the board: the side drawn at the top is named first.
-std::vector<std::string> PanelRows(const TGame& game, const TPanel& panel, bool whiteBelow, size_t width) {
+std::vector<std::string> PanelRows(const TGame& game, const TPanel& panel, bool whiteBelow,
+                                   size_t width) {
   const int32_t toMove = SideToMove(game);
   std::vector<std::string> rows;
   for (const int32_t side : {whiteBelow ? 1 : 0, whiteBelow ? 0 : 1})
-    rows.push_back(std::string(!GameOver(game) && side == toMove ? "> " : "  ") +
-                   Padded(CutToColumns(SideName(side) + "  " + panel.Players[side], PlayerColumns - 3),
-                          PlayerColumns - 2) +
-                   panel.Clocks[side]);
+    rows.push_back(
+        std::string(!GameOver(game) && side == toMove ? "> " : "  ") +
+        Padded(CutToColumns(SideName(side) + "  " + panel.Players[side], PlayerColumns - 3),
+               PlayerColumns - 2) +
+        panel.Clocks[side]);
   rows.push_back("  Level " + panel.Level);
   if (panel.Opening.empty()) rows.push_back("");
-  for (const std::string& part : WrappedWords(panel.Opening, width - 2)) rows.push_back("  " + part);
+  for (const std::string& part : WrappedWords(panel.Opening, width - 2))
+    rows.push_back("  " + part);
   std::vector<std::string> moves = MoveListLines(game, width - 2);
   const size_t first = moves.size() > PanelMoveLines ? moves.size() - PanelMoveLines : 0;
   for (size_t i = first; i < moves.size(); ++i) rows.push_back("  " + moves[i]);
@@ -138,12 +142,14 @@ std::string SpeedText(int64_t nps) {
 
 }  // namespace
 
-TBoardDrawing DrawBoard(const TGame& game, const TBoardStyle& style, const TPanel& panel, size_t width) {
+TBoardDrawing DrawBoard(const TGame& game, const TBoardStyle& style, const TPanel& panel,
+                        size_t width) {
   const bool whiteBelow = WhiteBelow(game, style, panel);
   const std::vector<std::string> board = BoardRows(game, style, whiteBelow);
   // The panel goes under the board where it does not fit beside it.
   const bool beside = width > BoardWidth + PanelGap + PanelWidth;
-  const std::vector<std::string> side = PanelRows(game, panel, whiteBelow, beside ? PanelWidth : width - 1);
+  const std::vector<std::string> side =
+      PanelRows(game, panel, whiteBelow, beside ? PanelWidth : width - 1);
   TBoardDrawing drawing;
   std::vector<std::string> lines;
   for (size_t i = 0; i < board.size() || (beside && i < side.size()); ++i) {
@@ -176,7 +182,8 @@ std::string WhiteScoreText(const TEngineInfo& info, int32_t sideToMove) {
 }
 
 std::string ThinkingLine(const TGame& game, const TEngineInfo& info) {
-  std::string line = "depth " + std::to_string(info.Depth) + "  " + WhiteScoreText(info, SideToMove(game)) +
+  std::string line = "depth " + std::to_string(info.Depth) + "  " +
+                     WhiteScoreText(info, SideToMove(game)) +
                      (info.Nps > 0 ? "  " + SpeedText(info.Nps) : "") + " ";
   for (const std::string& move : LineInSan(game, info.Pv)) line += " " + move;
   return line;

@@ -40,12 +40,15 @@ bool ReadClockLevel(const std::string& text, TLevel& level) {
   const size_t slash = text.find('/');
   const size_t plus = text.find('+');
   int64_t moves = 0, minutes = 0, seconds = 0;
-  if (slash != std::string::npos && (!ReadWholeNumber(text.substr(0, slash), moves) || moves == 0)) return false;
+  if (slash != std::string::npos && (!ReadWholeNumber(text.substr(0, slash), moves) || moves == 0))
+    return false;
   const size_t from = slash == std::string::npos ? 0 : slash + 1;
-  if (!ReadThousandths(text.substr(from, plus == std::string::npos ? plus : plus - from), minutes) ||
+  if (!ReadThousandths(text.substr(from, plus == std::string::npos ? plus : plus - from),
+                       minutes) ||
       minutes == 0 || minutes > 600000)
     return false;
-  if (plus != std::string::npos && (!ReadThousandths(text.substr(plus + 1), seconds) || seconds > 3600000))
+  if (plus != std::string::npos &&
+      (!ReadThousandths(text.substr(plus + 1), seconds) || seconds > 3600000))
     return false;
   level = TLevel();
   level.BaseMs = minutes * 60;
@@ -65,7 +68,8 @@ bool ReadLevel(const std::string& text, TLevel& level, std::string& error) {
   std::string kind, value, extra;
   words >> kind >> value >> extra;
   int64_t number = 0;
-  if (kind == "depth" && extra.empty() && ReadWholeNumber(value, number) && number >= 1 && number <= 99) {
+  if (kind == "depth" && extra.empty() && ReadWholeNumber(value, number) && number >= 1 &&
+      number <= 99) {
     level = TLevel{lkDepth, 0, 0, 0, int32_t(number), 0};
     return true;
   }
@@ -77,15 +81,20 @@ bool ReadLevel(const std::string& text, TLevel& level, std::string& error) {
   for (const char c : text)
     if (c != ' ') joined += c;
   if (ReadClockLevel(joined, level)) return true;
-  error = "level: give minutes+seconds (5+3, 0.5+1, 5), moves/minutes (40/5), depth N (1 to 99) or movetime MS";
+  error =
+      "level: give minutes+seconds (5+3, 0.5+1, 5), moves/minutes (40/5), depth N (1 to 99) or "
+      "movetime MS";
   return false;
 }
 
 std::string LevelText(const TLevel& level) {
   switch (level.Kind) {
-    case lkDepth: return "depth " + std::to_string(level.Depth);
-    case lkMoveTime: return "movetime " + std::to_string(level.MoveTimeMs);
-    default: break;
+    case lkDepth:
+      return "depth " + std::to_string(level.Depth);
+    case lkMoveTime:
+      return "movetime " + std::to_string(level.MoveTimeMs);
+    default:
+      break;
   }
   const std::string minutes = ThousandthsText(level.BaseMs / 60);
   const std::string increment = "+" + ThousandthsText(level.IncrementMs);
@@ -96,7 +105,8 @@ std::string LevelText(const TLevel& level) {
 std::string TimeControlTag(const TLevel& level) {
   if (level.Kind != lkClock) return "-";
   const std::string base = std::to_string(level.BaseMs / 1000);
-  const std::string increment = level.IncrementMs > 0 ? "+" + std::to_string(level.IncrementMs / 1000) : "";
+  const std::string increment =
+      level.IncrementMs > 0 ? "+" + std::to_string(level.IncrementMs / 1000) : "";
   if (level.Moves > 0) return std::to_string(level.Moves) + "/" + base + increment;
   return base + (increment.empty() ? "+0" : increment);
 }
@@ -124,7 +134,8 @@ void StopClock(TClocks& clocks, const TLevel& level) {
   PauseClock(clocks);
   if (level.Kind != lkClock) return;
   clocks.LeftMs[side] += level.IncrementMs;
-  if (level.Moves > 0 && ++clocks.MovesDone[side] % level.Moves == 0) clocks.LeftMs[side] += level.BaseMs;
+  if (level.Moves > 0 && ++clocks.MovesDone[side] % level.Moves == 0)
+    clocks.LeftMs[side] += level.BaseMs;
 }
 
 int64_t RunningMs(const TClocks& clocks) {
@@ -143,8 +154,9 @@ bool FlagFallen(const TClocks& clocks, const TLevel& level, int32_t side) {
 std::string ClockText(int64_t ms) {
   if (ms < 0) ms = 0;
   const int64_t seconds = ms / 1000;
-  std::string text = seconds >= 3600 ? std::to_string(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60)
-                                     : std::to_string(seconds / 60);
+  std::string text = seconds >= 3600
+                         ? std::to_string(seconds / 3600) + ":" + TwoDigits(seconds / 60 % 60)
+                         : std::to_string(seconds / 60);
   text += ":" + TwoDigits(seconds % 60);
   if (seconds < 10) text += "." + std::to_string(ms / 100 % 10);
   return text;
@@ -157,21 +169,30 @@ std::string ClockOf(const TClocks& clocks, const TLevel& level, int32_t side) {
 
 std::string GoCommand(const TLevel& level, const TClocks& clocks, int32_t side) {
   switch (level.Kind) {
-    case lkDepth: return "go depth " + std::to_string(level.Depth);
-    case lkMoveTime: return "go movetime " + std::to_string(level.MoveTimeMs);
-    default: break;
+    case lkDepth:
+      return "go depth " + std::to_string(level.Depth);
+    case lkMoveTime:
+      return "go movetime " + std::to_string(level.MoveTimeMs);
+    default:
+      break;
   }
   const std::string inc = std::to_string(level.IncrementMs);
   const std::string togo =
-      level.Moves > 0 ? " movestogo " + std::to_string(level.Moves - clocks.MovesDone[side] % level.Moves) : "";
+      level.Moves > 0
+          ? " movestogo " + std::to_string(level.Moves - clocks.MovesDone[side] % level.Moves)
+          : "";
   return "go wtime " + std::to_string(std::max<int64_t>(1, TimeLeft(clocks, 0))) + " btime " +
-         std::to_string(std::max<int64_t>(1, TimeLeft(clocks, 1))) + " winc " + inc + " binc " + inc + togo;
+         std::to_string(std::max<int64_t>(1, TimeLeft(clocks, 1))) + " winc " + inc + " binc " +
+         inc + togo;
 }
 
 int64_t ThinkingTimeMs(const TLevel& level, const TClocks& clocks, int32_t side) {
   switch (level.Kind) {
-    case lkDepth: return -1;
-    case lkMoveTime: return level.MoveTimeMs;
-    default: return std::max<int64_t>(0, TimeLeft(clocks, side)) + level.IncrementMs;
+    case lkDepth:
+      return -1;
+    case lkMoveTime:
+      return level.MoveTimeMs;
+    default:
+      return std::max<int64_t>(0, TimeLeft(clocks, side)) + level.IncrementMs;
   }
 }

@@ -25,9 +25,9 @@ std::string LevelText(const TLevel& level);
 std::string TimeControlTag(const TLevel& level);
 
 struct TClocks {
-  int64_t LeftMs[2] = {0, 0};   // on the clock level: time left; else time used, negated
+  int64_t LeftMs[2] = {0, 0};  // on the clock level: time left; else time used, negated
   int32_t MovesDone[2] = {0, 0};
-  int32_t Running = -1;         // the side whose clock runs, -1 none
+  int32_t Running = -1;  // the side whose clock runs, -1 none
   uint32_t RunningSince = 0;
   uint32_t SuspendedSince = 0;  // the time suspended so far when it started, not charged
 };

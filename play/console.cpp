@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "play/lineedit.h"
 #include "platform/platform.h"
+#include "play/lineedit.h"
 
 namespace {
 
@@ -11,11 +11,11 @@ std::string Buffered;
 bool InputEnded = false;
 bool KeyArrived = false;
 bool MoveNowKey = false;
-bool Editing = false;     // keys are read one by one; at the prompt readline edits them
-bool EveryKey = false;    // any key ends a wait, and none of them edits
+bool Editing = false;   // keys are read one by one; at the prompt readline edits them
+bool EveryKey = false;  // any key ends a wait, and none of them edits
 bool PromptStands = false;
 std::string PromptText;
-int64_t LineEnds = 0;       // lines the cursor has gone down, wrapped ones too
+int64_t LineEnds = 0;  // lines the cursor has gone down, wrapped ones too
 size_t Column = 0;
 int64_t FirstKnownLine = 0;
 
@@ -46,7 +46,7 @@ bool AnyChar(char) { return true; }
 // sequences (arrow keys and the like: ESC [ or ESC O, then up to a final letter) are
 // passed over, as are other control keys.
 void EditKey(char c) {
-  static int32_t escape = 0;   // 1 after ESC, 2 inside the sequence
+  static int32_t escape = 0;  // 1 after ESC, 2 inside the sequence
   if (escape == 1) {
     escape = c == '[' || c == 'O' ? 2 : 0;
     return;
@@ -56,12 +56,20 @@ void EditKey(char c) {
     return;
   }
   switch (c) {
-    case '\x1b': escape = 1; return;
+    case '\x1b':
+      escape = 1;
+      return;
     case '\r':
-    case '\n': Buffered += '\n'; return;
+    case '\n':
+      Buffered += '\n';
+      return;
     case '\x7f':
-    case '\b': EraseOne(); return;
-    case '\x15': EraseWhile(AnyChar); return;
+    case '\b':
+      EraseOne();
+      return;
+    case '\x15':
+      EraseWhile(AnyChar);
+      return;
     case '\x17':
       EraseWhile(IsBlank);
       EraseWhile(IsWordChar);
@@ -69,7 +77,8 @@ void EditKey(char c) {
     case '\x04':
       if (Buffered.size() == PartialStart()) InputEnded = true;
       return;
-    default: break;
+    default:
+      break;
   }
   if (static_cast<unsigned char>(c) >= 0x20) Buffered += c == '\t' ? ' ' : c;
 }
@@ -77,7 +86,7 @@ void EditKey(char c) {
 // Follows the cursor through text: line ends, returns, escape sequences (which take no
 // room) and the terminal's wrap of a line longer than the width.
 void FollowCursor(const std::string& text) {
-  static int32_t escape = 0;   // 1 after ESC, 2 inside a sequence ESC [ ... letter
+  static int32_t escape = 0;  // 1 after ESC, 2 inside a sequence ESC [ ... letter
   const size_t width = ScreenColumns();
   for (const char c : text) {
     if (escape == 1) {
@@ -126,12 +135,16 @@ size_t ScreenColumns() {
 void WriteAbove(int64_t line, size_t column, const std::string& text) {
   int32_t columns = 0, rows = 0;
   const int64_t up = LineEnds - line;
-  if (!ScreenControl() || !platform::TerminalSize(platform::StandardOutput, columns, rows) || up <= 0 ||
-      up >= rows || line < FirstKnownLine)
+  if (!ScreenControl() || !platform::TerminalSize(platform::StandardOutput, columns, rows) ||
+      up <= 0 || up >= rows || line < FirstKnownLine)
     return;
   // Saved and restored cursor: the line being typed is left as it is.
-  platform::WriteAll(platform::StandardOutput, "\x1b" "7\x1b[" + std::to_string(up) + "A\r\x1b[" +
-                                                   std::to_string(column) + "C" + text + "\x1b" "8");
+  platform::WriteAll(platform::StandardOutput,
+                     "\x1b"
+                     "7\x1b[" +
+                         std::to_string(up) + "A\r\x1b[" + std::to_string(column) + "C" + text +
+                         "\x1b"
+                         "8");
 }
 
 void ForgetScreen() { FirstKnownLine = LineEnds; }
@@ -260,7 +273,8 @@ TTypedEvent BufferedLine(std::string& line) {
 // returned with those keys.
 TTypedEvent AwaitInput(int32_t timeoutMs, uint32_t start) {
   const platform::THandle handles[2] = {platform::SignalHandle(), platform::StandardInput};
-  const int32_t left = timeoutMs < 0 ? -1 : std::max<int32_t>(0, timeoutMs - int32_t(platform::TickCount() - start));
+  const int32_t left =
+      timeoutMs < 0 ? -1 : std::max<int32_t>(0, timeoutMs - int32_t(platform::TickCount() - start));
   const int32_t ready = platform::WaitReadable(handles, 2, left);
   if (ready == 1 && platform::WaitReadable(handles, 1, 0) != 0) return tyLine;
   return ready < 0 ? tyTimeout : tySignal;
@@ -282,7 +296,8 @@ TTypedEvent EditedLine(std::string& line, int32_t timeoutMs, uint32_t start) {
     KeyArrived = false;
     if (!ended) {
       // readline's own line end, after the rows the line took
-      LineEnds += 1 + int64_t((ColumnsOf(PromptText + line) + Column) / std::max<size_t>(1, ScreenColumns()));
+      LineEnds += 1 + int64_t((ColumnsOf(PromptText + line) + Column) /
+                              std::max<size_t>(1, ScreenColumns()));
       Column = 0;
       return tyLine;
     }
@@ -344,7 +359,9 @@ void DropBufferedInput() {
 void DropLineIf(const std::string& word) {
   const size_t end = Buffered.find('\n');
   const size_t first = Buffered.find_first_not_of(" \t");
-  if (end == std::string::npos || first == std::string::npos || Buffered.compare(first, word.size(), word) != 0) return;
+  if (end == std::string::npos || first == std::string::npos ||
+      Buffered.compare(first, word.size(), word) != 0)
+    return;
   const size_t rest = Buffered.find_first_not_of(" \t\r", first + word.size());
   if (rest == end) Buffered.erase(0, end + 1);
 }

@@ -1,10 +1,10 @@
 #include "play/lineedit.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include <readline/history.h>
 #include <readline/readline.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 

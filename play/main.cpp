@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "play/console.h"
 #include "play/openings.h"
 #include "play/session.h"
-#include "platform/platform.h"
 #include "support/strings.h"
 
 namespace {
@@ -49,26 +49,36 @@ bool TakeValue(const std::vector<std::string>& args, size_t& i, std::string& val
   return true;
 }
 
-bool ReadArguments(const std::vector<std::string>& args, TArguments& a, TSession& s, std::string& error) {
+bool ReadArguments(const std::vector<std::string>& args, TArguments& a, TSession& s,
+                   std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     std::string value;
-    const bool valued = arg == "--engine" || arg == "--level" || arg == "--fen" || arg == "--option" ||
-                        arg == "--pgn" || arg == "--name";
+    const bool valued = arg == "--engine" || arg == "--level" || arg == "--fen" ||
+                        arg == "--option" || arg == "--pgn" || arg == "--name";
     if (valued && !(arg == "--level" ? TakeValue(args, i, value) : i + 1 < args.size())) {
       error = arg + " needs a value";
       return false;
     }
     if (valued && arg != "--level") value = args[++i];
-    if (arg == "--engine") a.Engine = value;
-    else if (arg == "--level") a.Level = value;
-    else if (arg == "--fen") a.Fen = value;
-    else if (arg == "--pgn") s.PgnPath = value;
-    else if (arg == "--name") s.PlayerName = value;
-    else if (arg == "--option" && value.find('=') != std::string::npos) a.Options.push_back(value);
-    else if (arg == "--white") a.Black = false;
-    else if (arg == "--black") a.Black = true;
-    else if (arg == "--ascii") s.Style.Ascii = true;
+    if (arg == "--engine")
+      a.Engine = value;
+    else if (arg == "--level")
+      a.Level = value;
+    else if (arg == "--fen")
+      a.Fen = value;
+    else if (arg == "--pgn")
+      s.PgnPath = value;
+    else if (arg == "--name")
+      s.PlayerName = value;
+    else if (arg == "--option" && value.find('=') != std::string::npos)
+      a.Options.push_back(value);
+    else if (arg == "--white")
+      a.Black = false;
+    else if (arg == "--black")
+      a.Black = true;
+    else if (arg == "--ascii")
+      s.Style.Ascii = true;
     else {
       error = arg == "--option" ? "--option takes Name=Value" : "unknown option " + arg;
       return false;
@@ -105,13 +115,15 @@ bool SetEngineOption(TEngineClient& engine, const std::string& option) {
   SendToEngine(engine, "isready");
   std::vector<std::string> answer;
   std::string line;
-  while (NextEngineEvent(engine, line, ReadyMs) == eeLine && line != "readyok") answer.push_back(line);
+  while (NextEngineEvent(engine, line, ReadyMs) == eeLine && line != "readyok")
+    answer.push_back(line);
   if (line != "readyok") return false;
   const bool offered = Offered(engine, name);
   if (offered && answer.empty()) return true;
   std::string text = offered ? "--option " + name + ": " + engine.Name + " answered:"
                              : engine.Name + " offers no option '" + name + "'";
-  if (!offered) text += answer.empty() ? "; it gave no answer to --option " + option : "; it answered:";
+  if (!offered)
+    text += answer.empty() ? "; it gave no answer to --option " + option : "; it answered:";
   for (const std::string& said : answer) text += "\n    " + Printable(said, 0);
   Say(text + "\n");
   return true;
@@ -136,7 +148,9 @@ bool StartPlayingEngine(const TArguments& a, TSession& s, std::string& error) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  const auto given = [&args](const char* option) { return std::find(args.begin(), args.end(), option) != args.end(); };
+  const auto given = [&args](const char* option) {
+    return std::find(args.begin(), args.end(), option) != args.end();
+  };
   if (given("--help") || given("-h")) {
     Say(Usage);
     return 0;

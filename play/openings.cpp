@@ -30,7 +30,8 @@ std::string SharedName(const std::string& a, const std::string& b) {
   for (;;) {
     const size_t next = a.find(", ", end == 0 ? 0 : end + 2);
     const size_t stop = next == std::string::npos ? a.size() : next;
-    if (b.compare(0, stop, a, 0, stop) != 0 || (b.size() > stop && b.compare(stop, 2, ", ") != 0)) break;
+    if (b.compare(0, stop, a, 0, stop) != 0 || (b.size() > stop && b.compare(stop, 2, ", ") != 0))
+      break;
     end = stop;
     if (next == std::string::npos) break;
   }

@@ -5,10 +5,10 @@
 #include "book/notation.h"
 #include "client/movetext.h"
 #include "client/pgnfile.h"
+#include "platform/platform.h"
 #include "play/console.h"
 #include "play/openings.h"
 #include "play/thinking.h"
-#include "platform/platform.h"
 #include "support/strings.h"
 
 namespace {
@@ -54,7 +54,8 @@ std::string HelpForWidth(size_t width) {
   std::string text;
   for (std::string line; std::getline(lines, line);) {
     const size_t indent = line.rfind("  ", 0) == 0 ? HelpIndent : 2;
-    for (size_t cut = line.rfind(' ', width); line.size() > width && cut != std::string::npos && cut > indent;
+    for (size_t cut = line.rfind(' ', width);
+         line.size() > width && cut != std::string::npos && cut > indent;
          cut = line.rfind(' ', width)) {
       text += line.substr(0, cut) + "\n";
       line = std::string(indent, ' ') + line.substr(cut + 1);
@@ -89,7 +90,8 @@ void ShowBoard(TSession& s) {
   s.BoardLine = LinesWritten();
   Say(s.Drawing.Text);
   if (Reviewing(s))
-    Say("Move " + std::to_string(s.Game.Moves.size()) + " of " + std::to_string(s.Later.Moves.size()) +
+    Say("Move " + std::to_string(s.Game.Moves.size()) + " of " +
+        std::to_string(s.Later.Moves.size()) +
         " (in plies): back, forward; a move played here goes on from it.\n");
 }
 
@@ -113,11 +115,13 @@ std::string TerminationOf(const TGame& game) {
 
 bool SaveTo(const TSession& s, const std::string& path) {
   const TGame& game = WholeGame(s);
-  const TGameTags tags{PlayerName(s, 0), PlayerName(s, 1), TimeControlTag(s.Level), TerminationOf(game)};
+  const TGameTags tags{PlayerName(s, 0), PlayerName(s, 1), TimeControlTag(s.Level),
+                       TerminationOf(game)};
   std::string error;
   bool appended = false;
   if (AppendGame(path, GameAsPgn(game, tags), appended, error)) {
-    Say(std::string(appended ? "Game appended to " : "Game saved to ") + Printable(path, MessageColumns) + "\n");
+    Say(std::string(appended ? "Game appended to " : "Game saved to ") +
+        Printable(path, MessageColumns) + "\n");
     return true;
   }
   Say(Printable(error, MessageColumns) + "\n");
@@ -189,8 +193,8 @@ bool ThinkEnded(TSession& s, TThinkEnd end, const std::string& failure) {
 TThinkEnd ThinkOnTurn(TSession& s, TThought& thought, std::string& failure) {
   const int32_t side = SideToMove(s.Game);
   const TClockWatch watch{s.Clocks, s.Level, [&s] { TickClock(s); }};
-  return Think(s.Engine, s.Game, GoCommand(s.Level, s.Clocks, side), ThinkingTimeMs(s.Level, s.Clocks, side),
-               watch, thought, failure);
+  return Think(s.Engine, s.Game, GoCommand(s.Level, s.Clocks, side),
+               ThinkingTimeMs(s.Level, s.Clocks, side), watch, thought, failure);
 }
 
 void EngineMove(TSession& s) {
@@ -218,8 +222,10 @@ void Hint(TSession& s) {
   if (!ThinkEnded(s, ThinkOnTurn(s, thought, failure), failure)) return;
   const std::vector<std::string> san = LineInSan(s.Game, {thought.BestMove});
   if (san.empty())
-    return EngineFailure(s, "suggested '" + Printable(thought.BestMove, EchoColumns) + "', which is not legal here");
-  Say("Hint: " + san[0] + (thought.HasLine ? "   (" + ThinkingLine(s.Game, thought.Last) + ")" : "") + "\n");
+    return EngineFailure(
+        s, "suggested '" + Printable(thought.BestMove, EchoColumns) + "', which is not legal here");
+  Say("Hint: " + san[0] +
+      (thought.HasLine ? "   (" + ThinkingLine(s.Game, thought.Last) + ")" : "") + "\n");
 }
 
 void Undo(TSession& s) {
@@ -307,7 +313,8 @@ void Load(TSession& s, const std::string& rest) {
   int32_t number = 0;
   const size_t blank = rest.rfind(' ');
   const std::string last = blank == std::string::npos ? "" : rest.substr(blank + 1);
-  if (!last.empty() && last.size() <= 6 && last.find_first_not_of("0123456789") == std::string::npos) {
+  if (!last.empty() && last.size() <= 6 &&
+      last.find_first_not_of("0123456789") == std::string::npos) {
     number = std::stoi(last);
     path = rest.substr(0, rest.find_last_not_of(' ', blank) + 1);
     if (number == 0) return Say("load: games are counted from 1\n");
@@ -319,8 +326,8 @@ void Load(TSession& s, const std::string& rest) {
     return Say(Printable(error, MessageColumns) + "; the game goes on.\n");
   SaveToPgnFile(s);
   s.Game = std::move(game);
-  Say("Game " + std::to_string(number == 0 ? games : number) + " of " + std::to_string(games) + " in " +
-      Printable(path, MessageColumns) + "\n");
+  Say("Game " + std::to_string(number == 0 ? games : number) + " of " + std::to_string(games) +
+      " in " + Printable(path, MessageColumns) + "\n");
   NewPosition(s, true);
 }
 
@@ -333,9 +340,11 @@ void Analysis(TSession& s, const std::string& rest) {
   int32_t lines = 1;
   if (!rest.empty()) {
     std::istringstream words(rest);
-    if (!(words >> lines) || lines < 1 || lines > 64) return Say("analyse: give a number of lines, 1 to 64\n");
+    if (!(words >> lines) || lines < 1 || lines > 64)
+      return Say("analyse: give a number of lines, 1 to 64\n");
   }
-  if (LegalMoveCount(s.Game) == 0) return Say("There is nothing to analyse: " + s.Game.Ending + ".\n");
+  if (LegalMoveCount(s.Game) == 0)
+    return Say("There is nothing to analyse: " + s.Game.Ending + ".\n");
   TThought thought;
   std::string failure;
   const TThinkEnd end = Analyse(s.Engine, s.Game, lines, thought, failure);
@@ -366,11 +375,13 @@ void OfferDraw(TSession& s) {
   const std::string& name = s.Engine.Name;
   const int32_t moveNumber = CurrentPosition(s.Game).PlyNumber / 2 + 1;
   if (moveNumber <= DrawMoveNumber)
-    return Say(name + " declines the draw: it takes none before move " + std::to_string(DrawMoveNumber) +
-               " is over.\n");
-  if (!s.EngineScoreKnown) return Say(name + " declines the draw: it has no score of its own for the position.\n");
+    return Say(name + " declines the draw: it takes none before move " +
+               std::to_string(DrawMoveNumber) + " is over.\n");
+  if (!s.EngineScoreKnown)
+    return Say(name + " declines the draw: it has no score of its own for the position.\n");
   if (s.EngineScore > DrawMarginCp || s.EngineScore < -DrawMarginCp)
-    return Say(name + " declines the draw: it scores its position " + PawnsText(s.EngineScore) + ".\n");
+    return Say(name + " declines the draw: it scores its position " + PawnsText(s.EngineScore) +
+               ".\n");
   Say(name + " accepts the draw (it scores its position " + PawnsText(s.EngineScore) + ").\n");
   PauseClock(s.Clocks);
   EndGame(s.Game, -1, "Draw by agreement");
@@ -397,37 +408,56 @@ bool GameCommand(TSession& s, const std::string& word, const std::string& rest) 
     SaveToPgnFile(s);
     StartGame(s.Game);
     NewPosition(s, false);
-  } else if (word == "undo") Undo(s);
-  else if (word == "back") Back(s);
-  else if (word == "forward") Forward(s);
+  } else if (word == "undo")
+    Undo(s);
+  else if (word == "back")
+    Back(s);
+  else if (word == "forward")
+    Forward(s);
   else if (word == "go") {
     if (GameOver(s.Game)) return Say("The game is over.\n"), true;
     PlayOnFromHere(s);
     s.EngineSide = SideToMove(s.Game);
-  } else if (word == "level") Level(s, rest);
-  else if (word == "setboard") SetBoard(s, rest);
-  else if (word == "load") Load(s, rest);
-  else if (word == "resign") Resign(s);
-  else if (word == "draw") OfferDraw(s);
-  else return false;
+  } else if (word == "level")
+    Level(s, rest);
+  else if (word == "setboard")
+    SetBoard(s, rest);
+  else if (word == "load")
+    Load(s, rest);
+  else if (word == "resign")
+    Resign(s);
+  else if (word == "draw")
+    OfferDraw(s);
+  else
+    return false;
   return true;
 }
 
 bool Command(TSession& s, const std::string& word, const std::string& rest) {
   if (GameCommand(s, word, rest)) return true;
-  if (word == "help") Say(HelpForWidth(ScreenColumns() - 1));
+  if (word == "help")
+    Say(HelpForWidth(ScreenColumns() - 1));
   else if (word == "flip") {
     s.Style.Flipped = !s.Style.Flipped;
     ShowBoard(s);
-  } else if (word == "hint") Hint(s);
-  else if (word == "analyse" || word == "analyze") Analysis(s, rest);
-  else if (word == "fen") Say(PositionText(CurrentPosition(s.Game)) + "\n");
-  else if (word == "save") Save(s, rest);
-  else if (word == "moves") ShowMoves(s);
-  else if (word == "board") ShowBoard(s);
-  else if (word == "quit" || word == "exit") Leave(s);
-  else if (word == "stop") Say("Nothing to stop.\n");
-  else return false;
+  } else if (word == "hint")
+    Hint(s);
+  else if (word == "analyse" || word == "analyze")
+    Analysis(s, rest);
+  else if (word == "fen")
+    Say(PositionText(CurrentPosition(s.Game)) + "\n");
+  else if (word == "save")
+    Save(s, rest);
+  else if (word == "moves")
+    ShowMoves(s);
+  else if (word == "board")
+    ShowBoard(s);
+  else if (word == "quit" || word == "exit")
+    Leave(s);
+  else if (word == "stop")
+    Say("Nothing to stop.\n");
+  else
+    return false;
   return true;
 }
 
@@ -437,7 +467,8 @@ void Typed(TSession& s, const std::string& line) {
   if (!(words >> word)) return;
   std::getline(words >> std::ws, rest);
   while (!rest.empty() && rest.back() == ' ') rest.pop_back();
-  // Commands are known in any case (Undo, QUIT); moves keep theirs, where it tells pieces from files.
+  // Commands are known in any case (Undo, QUIT); moves keep theirs, where it tells pieces from
+  // files.
   std::string command = word;
   for (char& c : command) c = LowerChar(c);
   if (!Command(s, command, rest)) TypedMove(s, word + (rest.empty() ? "" : " " + rest));
@@ -455,7 +486,8 @@ void AskToQuit(TSession& s) {
       return;
     }
     const platform::TSignal signal = platform::TakeSignal();
-    if (signal == platform::sgInterrupt || signal == platform::sgTerminate || signal == platform::sgHangUp) {
+    if (signal == platform::sgInterrupt || signal == platform::sgTerminate ||
+        signal == platform::sgHangUp) {
       DropPrompt(false);
       return Leave(s);
     }
@@ -480,7 +512,8 @@ bool Signalled(TSession& s) {
       DropPrompt(true);
       ShowBoard(s);
       return false;
-    default: return true;
+    default:
+      return true;
   }
 }
 
@@ -488,7 +521,8 @@ bool Signalled(TSession& s) {
 int32_t UntilNextSecond(const TSession& s) {
   if (s.Clocks.Running < 0) return -1;
   const int64_t left = TimeLeft(s.Clocks, s.Clocks.Running);
-  if (s.Level.Kind == lkClock) return int32_t(left < 1000 ? std::max<int64_t>(1, left) : left % 1000 + 1);
+  if (s.Level.Kind == lkClock)
+    return int32_t(left < 1000 ? std::max<int64_t>(1, left) : left % 1000 + 1);
   return int32_t(1000 - RunningMs(s.Clocks) % 1000);
 }
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "platform/platform.h"
 #include "play/board.h"
 #include "play/console.h"
-#include "platform/platform.h"
 
 namespace {
 
@@ -28,12 +28,12 @@ struct TWait {
   const TClockWatch* Clock;
   TThought& Thought;
   uint32_t Start = platform::TickCount();
-  int64_t Deadline = -1;     // ms from Start; -1: while the engine keeps writing
-  int64_t HeardAt = 0;       // ms from Start of its last line
+  int64_t Deadline = -1;  // ms from Start; -1: while the engine keeps writing
+  int64_t HeardAt = 0;    // ms from Start of its last line
   int64_t NextSecond = 1000;
   bool StopSent = false;
   bool FlagFell = false;
-  TEngineInfo Bound;         // its latest line with a bound only
+  TEngineInfo Bound;  // its latest line with a bound only
 };
 
 int64_t Since(const TWait& w) { return int64_t(platform::TickCount() - w.Start); }
@@ -178,7 +178,8 @@ void ShowTable(const TGame& game, const std::vector<TEngineInfo>& lines, int32_t
   std::string text;
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string row = lines[i].Pv.empty() ? "" : ThinkingLine(game, lines[i]);
-    text += "\x1b[K" + CutToScreen((lines.size() > 1 ? std::to_string(i + 1) + ". " : "") + row) + "\n";
+    text +=
+        "\x1b[K" + CutToScreen((lines.size() > 1 ? std::to_string(i + 1) + ". " : "") + row) + "\n";
   }
   Say(text);
   shown = int32_t(lines.size());
@@ -196,7 +197,8 @@ bool AnalysisEnds(bool keys, TThinkEnd& end) {
 
 }  // namespace
 
-TThinkEnd Analyse(TEngineClient& engine, const TGame& game, int32_t lines, TThought& thought, std::string& failure) {
+TThinkEnd Analyse(TEngineClient& engine, const TGame& game, int32_t lines, TThought& thought,
+                  std::string& failure) {
   const bool keys = InputIsTerminal();
   const bool table = ScreenControl();
   thought = TThought();
@@ -211,7 +213,8 @@ TThinkEnd Analyse(TEngineClient& engine, const TGame& game, int32_t lines, TThou
   std::string line;
   TThinkEnd end = tkMove;
   while (!AnalysisEnds(keys, end)) {
-    const TEngineEvent event = NextEngineEvent(engine, line, -1, keys ? &KeyWatch : &LineWatch, true);
+    const TEngineEvent event =
+        NextEngineEvent(engine, line, -1, keys ? &KeyWatch : &LineWatch, true);
     if (event == eeGone) {
       failure = "has exited";
       end = tkFailed;

@@ -11,10 +11,10 @@
 #include "play/clocks.h"
 
 struct TThought {
-  std::string BestMove;     // long algebraic, as the engine wrote it
-  TEngineInfo Last;         // its last line that begins with that move, when it wrote one
+  std::string BestMove;  // long algebraic, as the engine wrote it
+  TEngineInfo Last;      // its last line that begins with that move, when it wrote one
   bool HasLine = false;
-  bool Searched = false;    // it reported a search depth: the move is not from a book
+  bool Searched = false;  // it reported a search depth: the move is not from a book
 };
 
 // How a wait for the engine ended: with its move, with the flag of the side to move
@@ -41,4 +41,5 @@ TThinkEnd Think(TEngineClient& engine, const TGame& game, const std::string& go,
 // the end of input, then stops it. A terminal shows the latest of the lines (lines of
 // them with MultiPV) in place, other output gets every line. A typed line other than
 // "stop" is left for the caller. tkMove when it ended as asked.
-TThinkEnd Analyse(TEngineClient& engine, const TGame& game, int32_t lines, TThought& thought, std::string& failure);
+TThinkEnd Analyse(TEngineClient& engine, const TGame& game, int32_t lines, TThought& thought,
+                  std::string& failure);

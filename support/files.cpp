@@ -116,6 +116,7 @@ std::string DirectoryOf(const std::string& path, const std::string& fallback) {
 
 void InitProgramDir() {
   StartDir = platform::CurrentDir();
-  if (StartDir.empty() || StartDir.back() != platform::PathSeparator) StartDir += platform::PathSeparator;
+  if (StartDir.empty() || StartDir.back() != platform::PathSeparator)
+    StartDir += platform::PathSeparator;
   ProgramDir = DirectoryOf(platform::ExecutablePath(), StartDir);
 }

@@ -67,15 +67,15 @@ void LoadNumberLocale() {
 
 std::string FormatNumber(int64_t value, bool useLocale, int32_t places) {
   const TSeparators sep = useLocale
-      ? TSeparators{NumberLocale.DecimalSep, NumberLocale.ThousandSep, NumberLocale.GroupSize,
-                    NumberLocale.FractionGroupSize}
-      : TSeparators{FixedDecimal, FixedThousand, 3, 3};
+                              ? TSeparators{NumberLocale.DecimalSep, NumberLocale.ThousandSep,
+                                            NumberLocale.GroupSize, NumberLocale.FractionGroupSize}
+                              : TSeparators{FixedDecimal, FixedThousand, 3, 3};
   // No caller formats a negative value; it gets its sign in front.
   const uint64_t magnitude = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
   const std::string digits = magnitude > 0 ? std::to_string(magnitude) : std::string();
   const int32_t fraction = places < 0 ? -places : places;
   int32_t n = int32_t(digits.size());
-  int32_t i = -fraction;  // position relative to the decimal point
+  int32_t i = -fraction;       // position relative to the decimal point
   bool started = places >= 0;  // trailing zeros are shown
   // Built from the right, in reverse, then turned round once.
   std::string reversed;
@@ -110,9 +110,13 @@ std::string FormatNumber(int64_t value, bool useLocale, int32_t places) {
 
 std::string NumToStr(int64_t value) { return FormatNumber(value, true, 0); }
 
-std::string NumToStrPlaces(int64_t value, int32_t places) { return FormatNumber(value, true, places); }
+std::string NumToStrPlaces(int64_t value, int32_t places) {
+  return FormatNumber(value, true, places);
+}
 
-std::string NumToStrFixed(int64_t value, bool useLocale) { return FormatNumber(value, useLocale, 0); }
+std::string NumToStrFixed(int64_t value, bool useLocale) {
+  return FormatNumber(value, useLocale, 0);
+}
 
 std::string SizeToStr(int64_t bytes) {
   if (bytes < 1024) return NumToStrPlaces(bytes, 0) + " B";
@@ -151,7 +155,8 @@ std::string MsToStr(int64_t ms, TTimeDisplay display) {
   if (display == tdDays || (display != tdSeconds && hours != 0))
     text += std::to_string(hours) + NumberLocale.TimeSep;
   if (display != tdSeconds) {
-    text += minutes < 10 && hours == 0 && display == tdShort ? std::to_string(minutes) : TwoDigits(minutes);
+    text += minutes < 10 && hours == 0 && display == tdShort ? std::to_string(minutes)
+                                                             : TwoDigits(minutes);
     text += NumberLocale.TimeSep;
   }
   text += display == tdSeconds ? std::to_string(seconds) : TwoDigits(seconds);

@@ -11,7 +11,7 @@ struct TNumberLocale {
   std::string ThousandSep = ",";
   int32_t GroupSize = 0;
   int32_t FractionGroupSize = 0;
-  int32_t LeadingZero = 2;   // only 1 asks for a zero before a bare fraction
+  int32_t LeadingZero = 2;  // only 1 asks for a zero before a bare fraction
   std::string ListSep = ";";
   std::string TimeSep = ":";
 };

@@ -40,9 +40,7 @@ int32_t RoundDiv(int32_t a, int32_t b) {
   return int32_t(a >= 0 ? (int64_t(a) + half) / b : (int64_t(a) - half) / b);
 }
 
-int64_t RoundDiv64(int64_t dividend, int64_t divisor) {
-  return (dividend + divisor / 2) / divisor;
-}
+int64_t RoundDiv64(int64_t dividend, int64_t divisor) { return (dividend + divisor / 2) / divisor; }
 
 int32_t ClampInt(int32_t low, int32_t value, int32_t high) {
   if (value < low) return low;

@@ -25,6 +25,6 @@ bool GrowCapacity(int32_t have, int32_t& need);
 // The one pseudo-random generator: seed := seed * 134775813 + 1 (mod 2^32).
 // The hash keys are drawn from it starting at seed 0, so its exact sequence matters.
 extern uint32_t RandSeed;
-uint32_t RandomDraw(uint32_t n);   // advances the seed; uniform in [0, n): (seed * n) >> 32
-uint32_t Random32();               // two 16-bit draws, the low half drawn first
-void RandomizeSeed();              // from the high-resolution counter
+uint32_t RandomDraw(uint32_t n);  // advances the seed; uniform in [0, n): (seed * n) >> 32
+uint32_t Random32();              // two 16-bit draws, the low half drawn first
+void RandomizeSeed();             // from the high-resolution counter

@@ -92,7 +92,8 @@ std::string LowerCase(std::string text) {
   return text;
 }
 
-bool FindSortedName(const std::string* names, int32_t high, const std::string& key, int32_t& index) {
+bool FindSortedName(const std::string* names, int32_t high, const std::string& key,
+                    int32_t& index) {
   index = 0;
   if (high < 0) return false;
   // std::string compares bytes as unsigned values, which is the order of the table.

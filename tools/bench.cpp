@@ -101,9 +101,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   PrepareEngine(options);
-  const std::string go = options.moveTime > 0
-                             ? "go movetime " + std::to_string(options.moveTime)
-                             : "go depth " + std::to_string(options.depth);
+  const std::string go = options.moveTime > 0 ? "go movetime " + std::to_string(options.moveTime)
+                                              : "go depth " + std::to_string(options.depth);
   int64_t totalNodes = 0;
   uint32_t totalMs = 0;
   int32_t number = 0;
@@ -117,8 +116,7 @@ int main(int argc, char** argv) {
     totalNodes += Nodes;
     totalMs += ms;
     std::printf("Position %2d: nodes %10lld  %6u ms  bestmove %s  %s\n", ++number,
-                static_cast<long long>(Nodes), ms,
-                MoveToText(RootList[RootOrder[0]]).c_str(), fen);
+                static_cast<long long>(Nodes), ms, MoveToText(RootList[RootOrder[0]]).c_str(), fen);
   }
   const long long nps = totalMs > 0 ? totalNodes * 1000 / totalMs : 0;
   std::printf("Total nodes: %lld\nTime: %u ms\nNPS: %lld\n", static_cast<long long>(totalNodes),

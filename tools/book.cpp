@@ -51,18 +51,25 @@ bool ParseArguments(int argc, char** argv, TBuildOptions& options) {
     if (arg.size() == 2 && arg[0] == '-') {
       if (i + 1 >= argc) return false;
       const char* value = argv[++i];
-      if (arg == "-o") options.Output = value;
-      else if (arg == "-e") options.OpeningList = value;
-      else if (arg == "-n") options.Names = value;
-      else if (arg == "-p") { if (!ReadCount(value, options.Plies)) return false; }
-      else if (arg == "-g") { if (!ReadCount(value, options.MinGames)) return false; }
-      else return false;
+      if (arg == "-o")
+        options.Output = value;
+      else if (arg == "-e")
+        options.OpeningList = value;
+      else if (arg == "-n")
+        options.Names = value;
+      else if (arg == "-p") {
+        if (!ReadCount(value, options.Plies)) return false;
+      } else if (arg == "-g") {
+        if (!ReadCount(value, options.MinGames)) return false;
+      } else
+        return false;
     } else {
       options.Inputs.push_back(arg);
     }
   }
   if (options.Names.empty())
-    options.Names = (std::filesystem::path(options.Output).parent_path() / "ECO" / "ECONames.txt").string();
+    options.Names =
+        (std::filesystem::path(options.Output).parent_path() / "ECO" / "ECONames.txt").string();
   return !options.Inputs.empty() || !options.OpeningList.empty();
 }
 
@@ -147,16 +154,18 @@ bool CountOpeningList(const TBuildOptions& options, TBookCounts& counts, std::st
   return true;
 }
 
-void ReportSummary(const TBuildOptions& options, const TBookCounts& counts,
-                   const TBookImage& image, int32_t skipped) {
-  std::printf("kpx-book: %u games or lines, %zu positions in their first %d plies\n",
-              counts.Games, counts.Positions.size(), options.Plies);
-  if (skipped > 0) std::printf("kpx-book: skipped %d games that start from a set-up position\n", skipped);
+void ReportSummary(const TBuildOptions& options, const TBookCounts& counts, const TBookImage& image,
+                   int32_t skipped) {
+  std::printf("kpx-book: %u games or lines, %zu positions in their first %d plies\n", counts.Games,
+              counts.Positions.size(), options.Plies);
+  if (skipped > 0)
+    std::printf("kpx-book: skipped %d games that start from a set-up position\n", skipped);
   if (image.Rare > 0)
     std::printf("kpx-book: left out %d positions reached by fewer than %d games\n", image.Rare,
                 options.MinGames);
   if (image.Dropped > 0)
-    std::printf("kpx-book: dropped %d positions: the book holds at most %u\n", image.Dropped, BookSlots);
+    std::printf("kpx-book: dropped %d positions: the book holds at most %u\n", image.Dropped,
+                BookSlots);
   std::printf("kpx-book: wrote %d positions to %s\n", image.Entered, options.Output.c_str());
 }
 
@@ -181,8 +190,8 @@ int main(int argc, char** argv) {
   if (!WriteFile(options.Output, BookFileBytes(image))) return 1;
   if (!options.OpeningList.empty()) {
     if (!WriteFile(options.Names, names)) return 1;
-    std::printf("kpx-book: wrote %zu opening names to %s\n", std::count(names.begin(), names.end(), '\n'),
-                options.Names.c_str());
+    std::printf("kpx-book: wrote %zu opening names to %s\n",
+                std::count(names.begin(), names.end(), '\n'), options.Names.c_str());
   }
   ReportSummary(options, counts, image, skipped);
   return 0;

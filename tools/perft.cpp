@@ -81,9 +81,7 @@ uint64_t Divide(int32_t depth) {
   return total;
 }
 
-void Prepare(int32_t depth) {
-  Stack.assign(static_cast<size_t>(depth + 1) * PlyRoom, TMove{});
-}
+void Prepare(int32_t depth) { Stack.assign(static_cast<size_t>(depth + 1) * PlyRoom, TMove{}); }
 
 // Sets CurPos from a position text; the reader's repair messages go to stderr.
 void SetPosition(const std::string& fen) {
@@ -132,7 +130,8 @@ bool CheckEpdLine(const std::string& line, int32_t maxDepth, uint64_t& nodes) {
   bool anyField = false;
   for (size_t at = semi; at != std::string::npos;) {
     const size_t next = line.find(';', at + 1);
-    const std::string field = Trimmed(line.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
+    const std::string field =
+        Trimmed(line.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
     at = next;
     const size_t blank = field.find(' ');
     int32_t depth = 0;
@@ -175,8 +174,10 @@ int RunEpd(const std::string& path, int32_t maxDepth) {
   const uint32_t start = platform::TickCount();
   for (std::string line; std::getline(file, line);) {
     if (Trimmed(line).empty() || line[0] == '#') continue;
-    if (CheckEpdLine(line, maxDepth, nodes)) ++passed;
-    else ++failed;
+    if (CheckEpdLine(line, maxDepth, nodes))
+      ++passed;
+    else
+      ++failed;
   }
   std::printf("%d passed, %d failed\n", passed, failed);
   ReportSpeed(nodes, platform::TickCount() - start);

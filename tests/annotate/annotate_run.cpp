@@ -13,8 +13,8 @@ const std::string FakeEnginePath = KPX_TEST_DATA "/../annotate/fake_engine.sh";
 
 std::string TempPath(const std::string& name) {
   static int serial = 0;
-  return (std::filesystem::temp_directory_path() /
-          ("kpx-annotate-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "-" + name))
+  return (std::filesystem::temp_directory_path() / ("kpx-annotate-" + std::to_string(::getpid()) +
+                                                    "-" + std::to_string(++serial) + "-" + name))
       .string();
 }
 
@@ -30,11 +30,12 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-TAnnotateRun Annotate(const std::string& pgn, const std::string& args, const std::string& environment) {
+TAnnotateRun Annotate(const std::string& pgn, const std::string& args,
+                      const std::string& environment) {
   const std::string input = TempPath("in.pgn"), output = TempPath("out"), errors = TempPath("err");
   WriteText(input, pgn);
-  const std::string command = "timeout 240 env " + environment + " " + AnnotatorPath + " " + args + " " + input +
-                              " > " + output + " 2> " + errors;
+  const std::string command = "timeout 240 env " + environment + " " + AnnotatorPath + " " + args +
+                              " " + input + " > " + output + " 2> " + errors;
   const int status = std::system(command.c_str());
   TAnnotateRun run;
   run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -5,8 +5,8 @@
 #include <vector>
 
 struct TAnnotateRun {
-  std::string Output;   // the standard output
-  std::string Errors;   // the error output
+  std::string Output;  // the standard output
+  std::string Errors;  // the error output
   int ExitCode = -1;
 };
 
@@ -19,7 +19,8 @@ void WriteText(const std::string& path, const std::string& text);
 std::string ReadText(const std::string& path);
 // kpx-annotate with the arguments (already quoted for the shell) and the environment
 // words (NAME=value) in front, on the given PGN text as its input file.
-TAnnotateRun Annotate(const std::string& pgn, const std::string& args, const std::string& environment = "");
+TAnnotateRun Annotate(const std::string& pgn, const std::string& args,
+                      const std::string& environment = "");
 int Count(const std::string& text, const std::string& part);
 // The text with its line ends as blanks: movetext may break between any two words.
 std::string Flat(std::string text);

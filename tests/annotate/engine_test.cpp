@@ -2,7 +2,6 @@
 // giving the same games as one engine, parts of the input that add up to the whole, and
 // an interrupt that leaves only whole games and no engine behind.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +21,9 @@ namespace {
 const std::string GamesPath = KPX_TEST_DATA "/annotate/games.pgn";
 constexpr int GameCount = 6;
 
-TAnnotateRun AnnotateGames(const std::string& args) { return Annotate(ReadText(GamesPath), "--depth 3 " + args); }
+TAnnotateRun AnnotateGames(const std::string& args) {
+  return Annotate(ReadText(GamesPath), "--depth 3 " + args);
+}
 
 TEST(AnnotateEngine, EveryMoveOfEveryGameGetsTheEnginesEvaluation) {
   const TAnnotateRun run = AnnotateGames("--jobs 2");
@@ -35,7 +36,8 @@ TEST(AnnotateEngine, EveryMoveOfEveryGameGetsTheEnginesEvaluation) {
     // The mate that ends the fourth game is the only move without a number.
     int evaluated = 0;
     for (const TPgnMove& move : game.Main.Moves)
-      for (const TPgnExtra& extra : move.After) evaluated += extra.Kind == pxComment && extra.Text.find("[%eval ") == 0;
+      for (const TPgnExtra& extra : move.After)
+        evaluated += extra.Kind == pxComment && extra.Text.find("[%eval ") == 0;
     const size_t mates = game.Main.Moves.back().San.back() == '#' ? 1 : 0;
     EXPECT_EQ(size_t(evaluated), game.Main.Moves.size() - mates) << TagValue(game, "White");
   }
@@ -72,8 +74,9 @@ TEST(AnnotateEngine, AnInterruptLeavesTheGamesDoneSoFarWholeAndNoEngineRunning) 
   const std::string out = TempPath("out.pgn"), errors = TempPath("err"), pids = TempPath("pids");
   setenv("KPX_FAKE_DELAY", "0.25", 1);
   setenv("KPX_FAKE_PIDS", pids.c_str(), 1);
-  const pid_t pid = StartAnnotator(
-      {"--engine", FakeEnginePath, "--depth", "1", "--jobs", "3", "--games", "4-6", "-o", out, GamesPath}, errors);
+  const pid_t pid = StartAnnotator({"--engine", FakeEnginePath, "--depth", "1", "--jobs", "3",
+                                    "--games", "4-6", "-o", out, GamesPath},
+                                   errors);
   unsetenv("KPX_FAKE_DELAY");
   unsetenv("KPX_FAKE_PIDS");
   // One engine a game: game 4 (four moves) takes a second, game 5 at least six: at the
@@ -93,7 +96,8 @@ TEST(AnnotateEngine, AnInterruptLeavesTheGamesDoneSoFarWholeAndNoEngineRunning) 
   }
   std::ifstream started(pids);
   int engines = 0;
-  for (pid_t engine; started >> engine; ++engines) EXPECT_NE(kill(engine, 0), 0) << "engine " << engine << " still runs";
+  for (pid_t engine; started >> engine; ++engines)
+    EXPECT_NE(kill(engine, 0), 0) << "engine " << engine << " still runs";
   EXPECT_GE(engines, 3);
   for (const std::string& path : {out, errors, pids}) std::filesystem::remove(path);
 }

@@ -1,9 +1,9 @@
 // Positions and commands that reach the fixed limits of the engine's tables: boards at the
 // limits of the position reader, more moves than the root list holds, a game longer than
 // the repetition table, a book without an empty slot, lines as long as the search goes,
-// kings missing or doubled, moves from empty squares and numbers that wrap. Each search must end with one legal
-// "bestmove" (or "bestmove 0000" when there is no legal move); the sanitizer builds check
-// that no table is read or written outside its bounds on the way.
+// kings missing or doubled, moves from empty squares and numbers that wrap. Each search must end
+// with one legal "bestmove" (or "bestmove 0000" when there is no legal move); the sanitizer builds
+// check that no table is read or written outside its bounds on the way.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -64,20 +64,20 @@ TEST(TableBounds, PositionsAtTheLimitsOfTheReaderAndTheRules) {
       // a first row of 24 squares: 23 files, and rows beyond the seventh overwrite it
       "position fen rnbqkbnrrnbqkbnrrnbqkbnr/pppppppppppppppppppppppp/23/23/23/23/23/23/23/"
       "PPPPPPPPPPPPPPPPPPPPPPP/RNBQKBNRRNBQKBNRRNBQKBN w KQkq - 0 1",
-      "position fen 23",                      // one row: 23 x 2 and no pieces
-      "position fen kK w - - 0 1",            // one row with both kings
-      "position fen k1/1K w - - 0 1",         // the smallest board
+      "position fen 23",               // one row: 23 x 2 and no pieces
+      "position fen kK w - - 0 1",     // one row with both kings
+      "position fen k1/1K w - - 0 1",  // the smallest board
       "position fen 1/2/3/4/5/6/7/8/9/10/11/12/13/14/15/16/17/18/19/20/21/22/23/24/25 w",
       "position fen 10/pppppppppp/10/10/10/4k5/10/10/4K5/PPPPPPPPPP w - - 0 1",
-      "position fen 8/8/8/8/8/8/8/8 w - - 0 1",                      // no king at all
-      "position fen 8/8/8/8/8/8/8/R3K3 w Q - 0 1",                   // no black king
-      "position fen KKKKKKKK/8/8/8/8/8/8/kkkkkkkk w KQkq - 0 1",     // eight kings a side
-      "position fen 4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1",               // rights without rooks
-      "position fen 4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1",               // an en-passant square without a pawn
+      "position fen 8/8/8/8/8/8/8/8 w - - 0 1",                   // no king at all
+      "position fen 8/8/8/8/8/8/8/R3K3 w Q - 0 1",                // no black king
+      "position fen KKKKKKKK/8/8/8/8/8/8/kkkkkkkk w KQkq - 0 1",  // eight kings a side
+      "position fen 4k3/8/8/8/8/8/8/4K3 w KQkq - 0 1",            // rights without rooks
+      "position fen 4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1",  // an en-passant square without a pawn
       "position fen 4k3/8/8/8/8/8/8/4K2R w K - 2147483647 2147483647",
       "position fen 4k3/8/8/8/8/8/8/4K2R w K - 2147483646 1",  // the largest clock after a move
       "position fen 4k3/8/8/8/8/8/8/4K2R w K - 4294967295 4294967295",
-      "position startpos moves e3e4 e6e5 a1a1 h5h4 e2e4 d6d5",       // moves from empty squares
+      "position startpos moves e3e4 e6e5 a1a1 h5h4 e2e4 d6d5",  // moves from empty squares
       "position startpos moves e1e8 e8e1 d1h5 h5f7",
   };
   EngineProcess engine;
@@ -171,8 +171,16 @@ TEST(TableBounds, ABookWithoutAnEmptySlot) {
     std::ofstream file(path, std::ios::binary);
     for (uint32_t slot = 0; slot < 32768; ++slot) {
       const uint32_t check = slot * 2654435761u + 1;
-      const unsigned char bytes[10] = {uint8_t(check), uint8_t(check >> 8), uint8_t(check >> 16),
-                                       uint8_t(check >> 24), 1, 0, 0, 0, 5, 0};
+      const unsigned char bytes[10] = {uint8_t(check),
+                                       uint8_t(check >> 8),
+                                       uint8_t(check >> 16),
+                                       uint8_t(check >> 24),
+                                       1,
+                                       0,
+                                       0,
+                                       0,
+                                       5,
+                                       0};
       file.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
     }
   }

@@ -45,8 +45,8 @@ TEST_F(DebugEngine, PositionReportsWhatItCannotRead) {
       {"position nowhere moves e2e4", {"info string Unknown string \"nowhere\""}},
       {"position startpos e2e4", {"info string Unknown string \"e2e4\""}},
       {"position startpos moves e2e4 zz e7e5", {"info string Invalid move format"}},
-      {"position startpos moves e2 e2e4x4 Z2e4 e9e4", {"info string Invalid move format",
-                                                       "info string Can not do move Z2e4"}},
+      {"position startpos moves e2 e2e4x4 Z2e4 e9e4",
+       {"info string Invalid move format", "info string Can not do move Z2e4"}},
       {"position startpos moves e2e4 e7e5 ", {}},  // a trailing blank adds no word
       {"position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 1 moves e1e2", {}},
       {"position fen 4k3/8/8/8/8/8/8/4K2X w - - 0 1", {"info string Unknown figure X"}},

@@ -8,10 +8,10 @@
 
 TEST(GameEnd, MateAndStalemateAnswerTheNullMoveAlone) {
   const char* const positions[] = {
-      "position fen 4r1k1/8/8/8/8/8/4q3/4K3 w - - 0 1",           // White mated
-      "position startpos moves f2f3 e7e5 g2g4 d8h4",               // mated by the move list
-      "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",               // Black stalemated
-      "position fen K7/8/1q6/8/8/8/8/7k w - - 0 1",                // White stalemated
+      "position fen 4r1k1/8/8/8/8/8/4q3/4K3 w - - 0 1",  // White mated
+      "position startpos moves f2f3 e7e5 g2g4 d8h4",     // mated by the move list
+      "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",     // Black stalemated
+      "position fen K7/8/1q6/8/8/8/8/7k w - - 0 1",      // White stalemated
   };
   for (const char* position : positions) {
     SCOPED_TRACE(position);

@@ -76,7 +76,11 @@ TEST(SearchLimits, InfiniteRunsUntilStop) {
 
 TEST(SearchLimits, InfiniteWaitsForStopOrQuitAfterEndingByItself) {
   // Each search ends by itself at once: a mate in one found, a single legal move, no move.
-  const struct { const char* position; const char* end; const char* best; } cases[] = {
+  const struct {
+    const char* position;
+    const char* end;
+    const char* best;
+  } cases[] = {
       {"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "stop", "d1d8"},
       {"position fen k7/8/8/8/8/8/1q6/K7 w - - 0 1", "quit", "a1b2"},
       {"position fen rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3", "stop",
@@ -145,7 +149,10 @@ TEST(SearchLimits, IsReadyIsAnsweredDuringASearch) {
 
 TEST(SearchLimits, CommandsAfterAStopWaitForTheBestmoveAndKeepTheirOrder) {
   const std::string afterE4 = "position startpos moves e2e4";
-  const struct { std::vector<const char*> burst; int searches; } cases[] = {
+  const struct {
+    std::vector<const char*> burst;
+    int searches;
+  } cases[] = {
       // As polyglot sends an option change during a search.
       {{"stop", "setoption name MultiPV value 2", "position startpos moves e2e4",
         "go wtime 60000 btime 60000"},

@@ -13,8 +13,7 @@ namespace {
 // The knight on e7 is pinned: its moves, which the generator lists first, are dropped
 // from the root moves, so a root move's place in the legal list is not its place in the
 // generated list.
-const std::string PinnedFirst =
-    "position fen 4r2k/4N1pp/8/8/8/8/PPP2PPP/4K2R w K - 0 1";
+const std::string PinnedFirst = "position fen 4r2k/4N1pp/8/8/8/8/PPP2PPP/4K2R w K - 0 1";
 
 std::string FirstWordAfter(const std::string& line, const std::string& prefix) {
   const std::string rest = line.substr(prefix.size());
@@ -67,8 +66,9 @@ TEST(SearchLines, LinesThatNameNoMoveAreNotPrinted) {
   for (const char* go : {"go depth 2", "go depth 3"}) {
     const Output lines = Search(engine, "position startpos", go);
     ASSERT_GE(lines.size(), 3u) << go;
-    const auto first = std::find_if(lines.begin(), lines.end(),
-                                    [](const std::string& l) { return StartsWith(l, "info time "); });
+    const auto first = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+      return StartsWith(l, "info time ");
+    });
     ASSERT_NE(first, lines.end()) << go;
     EXPECT_TRUE(StartsWith(*first, "info time 0 nodes 1 ")) << go << ": " << *first;
     EXPECT_TRUE(StartsWith(lines[lines.size() - 2], "info time ")) << go;

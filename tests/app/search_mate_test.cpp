@@ -12,7 +12,7 @@ namespace {
 struct TMateCase {
   const char* position;
   const char* go;
-  const char* move;   // the only move that mates within the distance asked
+  const char* move;  // the only move that mates within the distance asked
   const char* score;
 };
 
@@ -94,8 +94,8 @@ TEST(SearchMate, ACaptureThatWalksIntoAMateProvesNoMate) {
 TEST(SearchMate, AMateByACaptureBelowTheHorizonIsExact) {
   EngineProcess engine;
   Start(engine);
-  const Output lines = Search(engine, "position fen 7k/1p3K1p/7P/8/3p4/3P4/8/2B5 w - - 0 1",
-                              "go depth 2");
+  const Output lines =
+      Search(engine, "position fen 7k/1p3K1p/7P/8/3p4/3P4/8/2B5 w - - 0 1", "go depth 2");
   EXPECT_EQ(BestMove(lines), "c1b2");
   const Output pv = PrincipalLines(lines);
   ASSERT_FALSE(pv.empty());

@@ -39,7 +39,7 @@ constexpr int SearchAnswerMs = 60000;
 // Sends the position and the "go", and returns the lines up to and including "bestmove"
 // (empty when none comes in time).
 inline Output Search(EngineProcess& engine, const std::string& position, const std::string& go,
-                    int timeoutMs = SearchAnswerMs) {
+                     int timeoutMs = SearchAnswerMs) {
   engine.Send(position);
   engine.Send(go);
   return engine.ReadUntil("bestmove", timeoutMs);
@@ -56,8 +56,8 @@ inline std::string BestMove(const Output& lines) {
 }
 
 inline int Count(const Output& lines, const std::string& prefix) {
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                        [&](const std::string& l) { return StartsWith(l, prefix); }));
+  return static_cast<int>(std::count_if(
+      lines.begin(), lines.end(), [&](const std::string& l) { return StartsWith(l, prefix); }));
 }
 
 // The numbers of the "info depth N" lines that open the iterations, in order.
@@ -120,7 +120,7 @@ inline bool IsLegal(const std::string& positionCommand, const std::string& move)
 
 inline long long MillisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                start)
+                                                               start)
       .count();
 }
 

@@ -64,23 +64,30 @@ struct TLimitCase {
 
 TEST_F(Engine, GoReportsItsLimitsInDebugMode) {
   const TLimitCase cases[] = {
-      {"position startpos", "go",
+      {"position startpos",
+       "go",
        {"info string Remain 37 moves", "info string Avg TL: 5.000", "info string Max TL: 15.000"}},
-      {"position startpos", "go wtime 60000 btime 60000",
+      {"position startpos",
+       "go wtime 60000 btime 60000",
        {"info string Remain 37 moves", "info string Avg TL: 1.521", "info string Max TL: 4.865"}},
-      {"position startpos", "go wtime 60000 btime 60000 movestogo 1",
+      {"position startpos",
+       "go wtime 60000 btime 60000 movestogo 1",
        {"info string Remain 1 moves", "info string Avg TL: 59.900", "info string Max TL: 59.000"}},
-      {"position startpos", "go wtime 500",
+      {"position startpos",
+       "go wtime 500",
        {"info string Remain 37 moves", "info string Avg TL: 0.000", "info string Max TL: 0.000"}},
-      {"position startpos", "go movetime 2000",
+      {"position startpos",
+       "go movetime 2000",
        {"info string Remain 37 moves", "info string Max TL: 2.000"}},
-      {"position startpos", "go nodes 50000",
+      {"position startpos",
+       "go nodes 50000",
        {"info string Remain 37 moves", "info string Max TL: 50.000"}},
       {"position startpos", "go depth 6", {"info string Remain 37 moves"}},
       {"position startpos", "go mate 3", {"info string Remain 37 moves"}},
       {"position startpos", "go infinite", {"info string Remain 37 moves"}},
       // Ply 500 (move 251, White to move): min(511 - 500, 75) / 2 = 5 moves to go.
-      {"position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 251", "go depth 1",
+      {"position fen 4k3/8/8/8/8/8/8/4K2R w K - 0 251",
+       "go depth 1",
        {"info string Remain 5 moves"}},
   };
   engine.Send("debug on");
@@ -91,7 +98,8 @@ TEST_F(Engine, GoReportsItsLimitsInDebugMode) {
     Lines lines = engine.ReadUntil("bestmove", 60000);
     ASSERT_FALSE(lines.empty()) << c.go;
     Lines reports;
-    for (const char* prefix : {"info string Remain ", "info string Avg TL: ", "info string Max TL: "}) {
+    for (const char* prefix :
+         {"info string Remain ", "info string Avg TL: ", "info string Max TL: "}) {
       Lines found = WithPrefix(lines, prefix);
       reports.insert(reports.end(), found.begin(), found.end());
     }
@@ -270,8 +278,8 @@ TEST_F(Engine, PositionAndGoRightAfterBestmoveAreAccepted) {
     if (rounds[i].legal.empty()) {
       EXPECT_EQ(best, "0000") << rounds[i].position;
     } else {
-      EXPECT_EQ(rounds[i].legal.count(best), 1u) << "round " << i << ": " << rounds[i].position
-                                                 << " answered " << best;
+      EXPECT_EQ(rounds[i].legal.count(best), 1u)
+          << "round " << i << ": " << rounds[i].position << " answered " << best;
     }
   }
 }

@@ -26,7 +26,11 @@ TEST(SearchResults, MultiPVRanksTheLinesAndPlaysTheBestOne) {
   // line once took the number of its loop position and the announced move was not played.
   // From the start no line scores a mate: a line searched with a window just above minus
   // infinity once reported a false mate bound.
-  const struct { const char* position; const char* go; const char* best; } cases[] = {
+  const struct {
+    const char* position;
+    const char* go;
+    const char* best;
+  } cases[] = {
       {"position startpos", "go depth 4", ""},
       {"position startpos moves e2e4 c7c5 g1f3 e7e6 d2d4 c5d4 f3d4 b8c6 b1c3 d8c7 c1e3 a7a6 "
        "f1e2 g8f6 e1g1 b7b6 d4c6 d7c6 e4e5 c7e5 e3b6 f6d7 b6d4 e5f4 g2g3 f4c7 d4e3 f8e7 d1d4 "
@@ -76,7 +80,10 @@ long long ScoreValue(const std::string& line) {
 TEST(SearchResults, AMultiPVLineThatTiesAnotherRanksAfterIt) {
   // Each position has root moves of equal score among the first three: Rd5 and Rd3 here,
   // e2-e4 and e2-e3 from the start. The move searched later must not overtake.
-  const struct { const char* position; const char* go; } cases[] = {
+  const struct {
+    const char* position;
+    const char* go;
+  } cases[] = {
       {"position startpos", "go depth 1"},
       {"position startpos", "go depth 3"},
       {"position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "go depth 1"},
@@ -120,8 +127,15 @@ TEST(SearchResults, AMultiPVLineThatTiesAnotherRanksAfterIt) {
 // order, the newest depth on top; and each iteration must end with its lines ranked 1 to
 // N together, the first one naming the move played.
 TEST(SearchResults, MultiPVRowsHoldDifferentMovesInRankOrder) {
-  struct Row { std::string move; long long score = 0, depth = 0; };
-  const struct { const char* position; int rows; int depth; } cases[] = {
+  struct Row {
+    std::string move;
+    long long score = 0, depth = 0;
+  };
+  const struct {
+    const char* position;
+    int rows;
+    int depth;
+  } cases[] = {
       // Here a new best move once left the old best unsent, and d7d6 stood in two rows.
       {"position startpos moves e2e4 e7e5 g1f3 b8c6 f1c4", 3, 6},
       {"position startpos moves d2d4 g8f6 c2c4 e7e6", 4, 5},
@@ -141,7 +155,8 @@ TEST(SearchResults, MultiPVRowsHoldDifferentMovesInRankOrder) {
     int iterationsEnded = 0;
     for (size_t at = 0; at < lines.size(); ++at) {
       const std::string& line = lines[at];
-      const bool depthLine = StartsWith(line, "info depth ") && line.find(' ', 11) == std::string::npos;
+      const bool depthLine =
+          StartsWith(line, "info depth ") && line.find(' ', 11) == std::string::npos;
       if ((depthLine || StartsWith(line, "bestmove")) && iteration > 0) {
         // The iteration just ended sent all its rows together, at its own depth.
         EXPECT_EQ(run, rows) << c.position << ": before " << line;
@@ -176,14 +191,16 @@ TEST(SearchResults, MultiPVRowsHoldDifferentMovesInRankOrder) {
 // Whether the words of an "info" line are UCI as GUIs read them: a "score" is "cp" or
 // "mate" with a number, a "pv" has at least one move and comes with a score.
 bool ReadableInfo(const std::string& line) {
-  if (line.find("None") != std::string::npos || line.find('\x96') != std::string::npos) return false;
+  if (line.find("None") != std::string::npos || line.find('\x96') != std::string::npos)
+    return false;
   if (line.find(" pv ") != std::string::npos && line.find(" score ") == std::string::npos)
     return false;
   std::istringstream words(line);
   std::string word, previous;
   while (words >> word) {
     if (previous == "score" && word != "cp" && word != "mate") return false;
-    if ((previous == "cp" || previous == "mate") && word.find_first_not_of("-0123456789") != std::string::npos)
+    if ((previous == "cp" || previous == "mate") &&
+        word.find_first_not_of("-0123456789") != std::string::npos)
       return false;
     previous = word;
   }
@@ -192,7 +209,11 @@ bool ReadableInfo(const std::string& line) {
 
 TEST(SearchResults, EveryInfoLineIsReadableUCI) {
   // Among them the first report of every search, which comes before any score or move.
-  const struct { const char* option; const char* position; const char* go; } cases[] = {
+  const struct {
+    const char* option;
+    const char* position;
+    const char* go;
+  } cases[] = {
       {"MultiPV value 1", "position startpos", "go depth 3"},
       {"MultiPV value 3", "position startpos moves e2e4", "go depth 3"},
       {"Hash value 1", "position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", "go depth 4"},
@@ -234,7 +255,8 @@ TEST(SearchResults, AMateSeenThroughTheTableKeepsItsDistance) {
     const Output pv = PrincipalLines(lines);
     ASSERT_FALSE(pv.empty());
     EXPECT_NE(pv.back().find(" depth 8 "), std::string::npos) << pv.back();
-    EXPECT_NE(pv.back().find(" score mate 6 pv "), std::string::npos) << "Hash " << hash << ": " << pv.back();
+    EXPECT_NE(pv.back().find(" score mate 6 pv "), std::string::npos)
+        << "Hash " << hash << ": " << pv.back();
   }
 }
 
@@ -284,7 +306,10 @@ TEST(SearchResults, AHalfMoveClockAtTheTopOfItsRangeStillSearches) {
 TEST(SearchResults, AMoveListMovesWhatTheBoardHoldsAndSearchesThatBoard) {
   // The moves after "position" are played as the board says, legal or not; the search
   // must then see the board they leave, as it sees the same board given as a text.
-  struct TCase { const char* Moves; const char* Fen; };
+  struct TCase {
+    const char* Moves;
+    const char* Fen;
+  };
   const TCase cases[] = {
       // A rook "moved" onto its own square leaves it empty.
       {"position startpos moves h1h1 a7a6 h2h4 a6a5 h4h5 a5a4",

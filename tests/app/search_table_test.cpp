@@ -32,7 +32,8 @@ std::vector<std::string> MovesAfter(const std::string& line, const std::string& 
 
 // The first move of the line that its position does not allow, or "" when all are legal.
 std::string FirstIllegal(const std::string& position, const std::vector<std::string>& moves) {
-  std::string played = position.find(" moves ") == std::string::npos ? position + " moves" : position;
+  std::string played =
+      position.find(" moves ") == std::string::npos ? position + " moves" : position;
   for (const std::string& move : moves) {
     if (!IsLegal(played, move)) return move;
     played += " " + move;
@@ -68,8 +69,8 @@ TEST(SearchTable, EveryPrintedLineCanBePlayedWithATableKeptBetweenSearches) {
   const std::vector<std::string> game = {"a2a3", "c6d4", "a3a4", "d7d6", "g1e2"};
   EngineProcess engine;
   Start(engine);
-  for (const char* option : {"Hash value 64", "UCI_ShowCurrLine value true",
-                             "UCI_ShowRefutations value true"})
+  for (const char* option :
+       {"Hash value 64", "UCI_ShowCurrLine value true", "UCI_ShowRefutations value true"})
     engine.Send(std::string("setoption name ") + option);
   std::string position = start;
   int checked = 0;
@@ -152,7 +153,10 @@ TEST(SearchTable, AMateReadFromTheTableKeepsItsDistance) {
       "position startpos moves e2e4 e7e5 g1f3 d7d6 d2d4 c8g4 d4e5 g4f3 d1f3 d6e5 f1c4 g8f6 "
       "f3b3 d8e7 b1c3 c7c6 c1g5 b7b5 c3b5 c6b5 c4b5 b8d7 e1c1 a8d8 d1d7 d8d7 h1d1 e7e6 "
       "b5d7 f6d7";
-  const struct { const char* moves; const char* score; } steps[] = {
+  const struct {
+    const char* moves;
+    const char* score;
+  } steps[] = {
       {"", " score mate 2 "}, {" b3b8", " score mate -1 "}, {" b3b8 d7b8", " score mate 1 "}};
   EngineProcess engine;
   Start(engine);

@@ -63,7 +63,8 @@ void PlayGame(uint32_t seed, TTotals& totals) {
   std::string moves;
   std::map<uint64_t, int> seen;
   for (int ply = 0;; ++ply) {
-    const TRefereeView facts = Referee("position startpos" + (moves.empty() ? "" : " moves" + moves));
+    const TRefereeView facts =
+        Referee("position startpos" + (moves.empty() ? "" : " moves" + moves));
     const int side = ply % 2;
     if (facts.legal.empty()) {
       ++(facts.inCheck ? (side == 0 ? totals.blackWins : totals.whiteWins) : totals.draws);
@@ -84,7 +85,8 @@ void PlayGame(uint32_t seed, TTotals& totals) {
                   " winc " + std::to_string(incMs) + " binc " + std::to_string(incMs));
       Clock::time_point sent = Clock::now();
       std::vector<std::string> lines = engine.ReadUntil("bestmove ", clock[side] + HangMarginMs);
-      int took = int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count());
+      int took =
+          int(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count());
       if (lines.empty()) {
         bool exited = engine.WaitExit(100) != -1;
         ++(exited ? totals.crashes : totals.hangs);
@@ -133,12 +135,12 @@ TEST(Soak, SelfPlayOnAFastClock) {
       for (int g = next++; g < games; g = next++) PlayGame(uint32_t(1000 + g), totals);
     });
   for (std::thread& worker : workers) worker.join();
-  std::printf("soak: games %d, moves %d, crashes %d, illegal moves %d, time losses %d, hangs %d; "
-              "white wins %d, black wins %d, draws %d; longest move %d ms\n",
-              totals.games.load(), totals.moves.load(), totals.crashes.load(),
-              totals.illegal.load(), totals.timeLosses.load(), totals.hangs.load(),
-              totals.whiteWins.load(), totals.blackWins.load(), totals.draws.load(),
-              totals.longestMoveMs.load());
+  std::printf(
+      "soak: games %d, moves %d, crashes %d, illegal moves %d, time losses %d, hangs %d; "
+      "white wins %d, black wins %d, draws %d; longest move %d ms\n",
+      totals.games.load(), totals.moves.load(), totals.crashes.load(), totals.illegal.load(),
+      totals.timeLosses.load(), totals.hangs.load(), totals.whiteWins.load(),
+      totals.blackWins.load(), totals.draws.load(), totals.longestMoveMs.load());
   EXPECT_EQ(totals.games, games);
   EXPECT_EQ(totals.crashes, 0);
   EXPECT_EQ(totals.illegal, 0);

@@ -72,7 +72,8 @@ TEST(Spine, VersionAndHelpAnswerAndEndWithoutStartingTheEngine) {
   EXPECT_EQ(version.WaitExit(), 0);
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0], "KPX " KPX_VERSION);
-  EXPECT_EQ(lines[2], "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.");
+  EXPECT_EQ(lines[2],
+            "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.");
 
   for (const char* help : {"--help", "-h"}) {
     EngineProcess engine(KPX_BUILD_DIR "/kpx", {help});
@@ -157,9 +158,9 @@ TEST(Spine, CommandsEndingInCRLFAreUnderstood) {
 TEST(Spine, EveryLineOfASessionEndsInThePlatformsLineEnd) {
   // A CR on Linux would be read by strict clients as part of the move or the number.
   EngineProcess engine;
-  for (const char* command : {"uci", "debug on", "setoption name Hash value 1",
-                              "setoption name OwnBook value false", "position startpos",
-                              "go depth 3"})
+  for (const char* command :
+       {"uci", "debug on", "setoption name Hash value 1", "setoption name OwnBook value false",
+        "position startpos", "go depth 3"})
     engine.Send(command);
   std::string line;
   int count = 0;

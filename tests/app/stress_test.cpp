@@ -46,9 +46,9 @@ const std::vector<std::string> OpenPositions(GoodPositions.begin(), GoodPosition
 
 const std::vector<std::string> OddPositions = {
     "position fen 4k3/1P6/8/8/8/8/6p1/4K3 w - - 0 1 moves b7b8q g2g1n",
-    "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",            // stalemate: bestmove 0000
-    "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1 moves a1a8", // mated
-    "position fen 8/8/8/8/8/8/8/8 w - - 0 1",                   // no kings
+    "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",                // stalemate: bestmove 0000
+    "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1 moves a1a8",  // mated
+    "position fen 8/8/8/8/8/8/8/8 w - - 0 1",                     // no kings
     "position fen KKKK/kkkk w KQkq - 0 1",
     "position fen 10/10/4k5/10/10/10/10/10/4K5/QQQQQQQQQQ w - - 0 1",
     "position fen qqqqqqqqqqqqqqqqqqqqqqqq/8/8/8/8/8/8/8/8/8 w - - 0 1",
@@ -65,29 +65,69 @@ const std::vector<std::string> OddPositions = {
 };
 
 const std::vector<std::string> FiniteGos = {
-    "go depth 1", "go depth 3", "go depth 0", "go nodes 2000", "go nodes 1", "go nodes 0",
-    "go movetime 30", "go movetime 0", "go mate 1", "go mate 2",
-    "go wtime 900 btime 900", "go wtime 3000 btime 2000 winc 20 binc 20 movestogo 2",
-    "go btime 100 wtime 5000 movestogo 1", "go wtime", "go depth 2 searchmoves e2e4",
-    "go depth -1", "go  depth  2", "go depth 4294967298", "go nodes 99999999999999999999",
-    "go mate 0 depth 2", "go movetime 20 nodes 1000000",
+    "go depth 1",
+    "go depth 3",
+    "go depth 0",
+    "go nodes 2000",
+    "go nodes 1",
+    "go nodes 0",
+    "go movetime 30",
+    "go movetime 0",
+    "go mate 1",
+    "go mate 2",
+    "go wtime 900 btime 900",
+    "go wtime 3000 btime 2000 winc 20 binc 20 movestogo 2",
+    "go btime 100 wtime 5000 movestogo 1",
+    "go wtime",
+    "go depth 2 searchmoves e2e4",
+    "go depth -1",
+    "go  depth  2",
+    "go depth 4294967298",
+    "go nodes 99999999999999999999",
+    "go mate 0 depth 2",
+    "go movetime 20 nodes 1000000",
 };
 
 const std::vector<std::string> OtherCommands = {
-    "isready", "debug on", "debug off", "debug maybe", "ucinewgame", "stop", "exit",
-    "uci", "", "UCI", "  ", "go", "xyzzy", "setoption name Hash value 1",
-    "setoption name Hash value 4", "setoption name Hash value 0",
-    "setoption name MultiPV value 3", "setoption name MultiPV value 1000",
-    "setoption name MultiPV value 1", "setoption name Clear Hash",
-    "setoption name NullMove Pruning value true", "setoption name NullMove Pruning value false",
-    "setoption name Aspiration Window value true", "setoption name Futility Pruning value true",
-    "setoption name Selectivity value 40", "setoption name Selectivity value 0",
-    "setoption name Random Play value true", "setoption name Random Play value false",
-    "setoption name Style Passive-Active value 1000", "setoption name Draw Score value -50",
-    "setoption name UCI_ShowCurrLine value true", "setoption name UCI_ShowRefutations value true",
-    "setoption name OwnBook value false", "setoption name OwnBook value true",
-    "setoption name Book File value no-such-book.dat", "setoption name Book Accept value 256",
-    "setoption name hash value 2", "setoption value", "setoption name",
+    "isready",
+    "debug on",
+    "debug off",
+    "debug maybe",
+    "ucinewgame",
+    "stop",
+    "exit",
+    "uci",
+    "",
+    "UCI",
+    "  ",
+    "go",
+    "xyzzy",
+    "setoption name Hash value 1",
+    "setoption name Hash value 4",
+    "setoption name Hash value 0",
+    "setoption name MultiPV value 3",
+    "setoption name MultiPV value 1000",
+    "setoption name MultiPV value 1",
+    "setoption name Clear Hash",
+    "setoption name NullMove Pruning value true",
+    "setoption name NullMove Pruning value false",
+    "setoption name Aspiration Window value true",
+    "setoption name Futility Pruning value true",
+    "setoption name Selectivity value 40",
+    "setoption name Selectivity value 0",
+    "setoption name Random Play value true",
+    "setoption name Random Play value false",
+    "setoption name Style Passive-Active value 1000",
+    "setoption name Draw Score value -50",
+    "setoption name UCI_ShowCurrLine value true",
+    "setoption name UCI_ShowRefutations value true",
+    "setoption name OwnBook value false",
+    "setoption name OwnBook value true",
+    "setoption name Book File value no-such-book.dat",
+    "setoption name Book Accept value 256",
+    "setoption name hash value 2",
+    "setoption value",
+    "setoption name",
     "setoption name NalimovPath value /tmp",
 };
 
@@ -107,7 +147,8 @@ bool IsMoveText(const std::string& move) {
     for (++i; i < move.size() && move[i] >= '0' && move[i] <= '9'; ++i) ++digits;
     if (digits < 1 || digits > 2) return false;
   }
-  return i == move.size() || (i + 1 == move.size() && std::string("pnbrqk").find(move[i]) != std::string::npos);
+  return i == move.size() ||
+         (i + 1 == move.size() && std::string("pnbrqk").find(move[i]) != std::string::npos);
 }
 
 bool StartsWith(const std::string& line, const std::string& prefix) {
@@ -130,21 +171,26 @@ class Session {
     FinishSearch();
     CheckBalance();
     Quit();
-    std::printf("stress: %d commands, %d searches with %d bestmove lines, %d isready with %d readyok\n",
-                commands, goAccepted_, bestMoves_, readySent_, readySeen_);
+    std::printf(
+        "stress: %d commands, %d searches with %d bestmove lines, %d isready with %d readyok\n",
+        commands, goAccepted_, bestMoves_, readySent_, readySeen_);
   }
 
  private:
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
   template <class T>
-  const T& PickFrom(const std::vector<T>& items) { return items[size_t(Pick(int(items.size())))]; }
+  const T& PickFrom(const std::vector<T>& items) {
+    return items[size_t(Pick(int(items.size())))];
+  }
 
   void Send(const std::string& line) {
     engine_.Send(line);
     if (line == "isready") ++readySent_;
     int delay = Pick(10);
-    if (delay >= 8) std::this_thread::sleep_for(std::chrono::milliseconds(Pick(25)));
-    else if (delay >= 4) std::this_thread::sleep_for(std::chrono::microseconds(Pick(2000)));
+    if (delay >= 8)
+      std::this_thread::sleep_for(std::chrono::milliseconds(Pick(25)));
+    else if (delay >= 4)
+      std::this_thread::sleep_for(std::chrono::microseconds(Pick(2000)));
   }
 
   // Idle: anything, and now and then a search of any kind.

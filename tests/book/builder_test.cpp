@@ -1,10 +1,11 @@
+#include "book/builder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "book/board.h"
-#include "book/builder.h"
 
 namespace {
 
@@ -40,10 +41,10 @@ class BookImage : public ::testing::Test {
 TEST_F(BookImage, PlacesPositionsByTheEnginesProbingWithWrapAround) {
   TBookCounts counts;
   Count(counts, Key(1, 0x00010005), 3);
-  Count(counts, Key(2, 0x00020005), 2);   // same home slot 5
+  Count(counts, Key(2, 0x00020005), 2);  // same home slot 5
   Count(counts, Key(3, 0x00037FFF), 5);
-  Count(counts, Key(4, 0x00047FFF), 4);   // home 32767 taken: wraps to slot 0
-  Count(counts, Key(5, 0x00050000), 1);   // home 0 taken: slot 1
+  Count(counts, Key(4, 0x00047FFF), 4);  // home 32767 taken: wraps to slot 0
+  Count(counts, Key(5, 0x00050000), 1);  // home 0 taken: slot 1
   const TBookImage image = BuildBookImage(counts, 1);
   EXPECT_EQ(image.Entered, 5);
   // Copied out of the packed slots: a reference to a packed field may be misaligned.
@@ -109,14 +110,14 @@ TEST(BookCounting, EachLineCountsAPositionOnceUpToThePlyLimit) {
   ASSERT_TRUE(PlayGame(GameOf({"g1f3", "g8f6", "d2d4"}), 99, moves, bad));
   CountLine(counts, moves, 2);
   EXPECT_EQ(counts.Games, 2u);
-  ASSERT_EQ(counts.Positions.size(), 4u);   // Nf3, Nf6, Ng1, Ng8: d4 is beyond the limit
+  ASSERT_EQ(counts.Positions.size(), 4u);  // Nf3, Nf6, Ng1, Ng8: d4 is beyond the limit
   const TBookImage image = BuildBookImage(counts, 2);
   EXPECT_EQ(image.Entered, 2);
   EXPECT_EQ(image.Rare, 2);
 
   EXPECT_FALSE(PlayGame(GameOf({"e4", "e5", "Ke3", "Nf6"}), 99, moves, bad));
   EXPECT_EQ(bad.Text, "Ke3");
-  EXPECT_TRUE(PlayGame(GameOf({"e4", "e5", "Ke3", "Nf6"}), 2, moves, bad));   // not reached
+  EXPECT_TRUE(PlayGame(GameOf({"e4", "e5", "Ke3", "Nf6"}), 2, moves, bad));  // not reached
   EXPECT_EQ(moves.size(), 2u);
 }
 

@@ -50,9 +50,9 @@ TEST_F(BookChoice, DefaultAcceptChoosesUniformlyAmongMovesAboveAQuarterOfTheBest
   EXPECT_EQ(StopCode, scBookMove);
 
   const std::vector<int> seen = Tally(1000);
-  EXPECT_GT(seen[0], 400);   // each of the two candidates about half the time
+  EXPECT_GT(seen[0], 400);  // each of the two candidates about half the time
   EXPECT_GT(seen[1], 400);
-  EXPECT_EQ(seen[2], 0);     // 2 is below the bar RoundDiv(10, 4) = 3
+  EXPECT_EQ(seen[2], 0);  // 2 is below the bar RoundDiv(10, 4) = 3
   EXPECT_EQ(seen[3], 0);
 }
 
@@ -67,7 +67,7 @@ TEST_F(BookChoice, AcceptOneAdmitsOnlyTheBestWeight) {
 
 TEST_F(BookChoice, TheBarIsTheRoundedShareOfTheBestWeight) {
   Options[opBookAccept].Value = 256;
-  SetWeights({1000, 4, 3, 0});   // RoundDiv(1000, 256) = 4
+  SetWeights({1000, 4, 3, 0});  // RoundDiv(1000, 256) = 4
   const std::vector<int> seen = Tally(400);
   EXPECT_GT(seen[1], 0);
   EXPECT_EQ(seen[2], 0);

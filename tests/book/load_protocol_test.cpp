@@ -47,11 +47,12 @@ class BookLoad : public ::testing::Test {
 TEST_F(BookLoad, ReportsTheWeightedSlotsCountingTagZeroSlotsWithGroupedDigits) {
   TBookImageBytes image;
   for (uint32_t slot = 0; slot < 1233; ++slot) image.Set(slot * 20, slot + 1, 1);
-  image.Set(32767, 7, 9, 0);   // unused by the probe, but it has a weight
-  image.Set(32766, 8, 0);      // used, but without a weight
+  image.Set(32767, 7, 9, 0);  // unused by the probe, but it has a weight
+  image.Set(32766, 8, 0);     // used, but without a weight
   WriteFile(dir.File("big.dat"), image.Bytes());
-  EXPECT_EQ(SetBookFile(dir.File("big.dat")),
-            std::vector<std::string>{"info string Book contains 1,234 positions with transpositions"});
+  EXPECT_EQ(
+      SetBookFile(dir.File("big.dat")),
+      std::vector<std::string>{"info string Book contains 1,234 positions with transpositions"});
 }
 
 TEST_F(BookLoad, AnEmptyFileLoadsWithACountOfZero) {
@@ -88,12 +89,13 @@ TEST_F(BookLoad, AFolderOrAnEmptyNameIsReportedAsAFileThatCannotBeRead) {
 
 TEST_F(BookLoad, SettingsLoadOnlyWhileOwnBookIsOn) {
   WriteFile(dir.File("empty.dat"), "");
-  const std::vector<std::string> report = {"info string Book contains 0 positions with transpositions"};
+  const std::vector<std::string> report = {
+      "info string Book contains 0 positions with transpositions"};
   EXPECT_TRUE(Command(engine, "setoption name OwnBook value false").empty());
   EXPECT_TRUE(SetBookFile(dir.File("empty.dat")).empty());
   EXPECT_EQ(Command(engine, "setoption name OwnBook value true"), report);
-  EXPECT_TRUE(Command(engine, "setoption name OwnBook value true").empty());   // loaded already
-  EXPECT_EQ(SetBookFile(dir.File("empty.dat")), report);                        // a new file loads
+  EXPECT_TRUE(Command(engine, "setoption name OwnBook value true").empty());  // loaded already
+  EXPECT_EQ(SetBookFile(dir.File("empty.dat")), report);                      // a new file loads
 }
 
 TEST_F(BookLoad, TheFirstGoLoadsTheBookAndLaterOnesDoNot) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <fstream>
@@ -31,14 +30,23 @@ void ReadFresh(const std::string& path) {
 
 TEST(BookNames, LineRules) {
   const std::vector<TNamesCase> cases = {
-      {"line ends CR LF, LF and CR", "A00\tPolish\tb2b4\r\nB01\tScandinavian\te2e4 d7d5\nC00\tFrench\te2e4 e7e6\r",
-       {{"A00", "Polish", "b2b4"}, {"B01", "Scandinavian", "e2e4 d7d5"}, {"C00", "French", "e2e4 e7e6"}}},
+      {"line ends CR LF, LF and CR",
+       "A00\tPolish\tb2b4\r\nB01\tScandinavian\te2e4 d7d5\nC00\tFrench\te2e4 e7e6\r",
+       {{"A00", "Polish", "b2b4"},
+        {"B01", "Scandinavian", "e2e4 d7d5"},
+        {"C00", "French", "e2e4 e7e6"}}},
       {"code cut to three characters", "ABCDE\tName\tRest\n", {{"ABC", "Name", "Rest"}}},
       {"rest keeps its tabs", "A00\tName\tx\ty\n", {{"A00", "Name", "x\ty"}}},
-      {"last line without a line break", "A00\tN\tr\nB11\tM\ts", {{"A00", "N", "r"}, {"B11", "M", "s"}}},
+      {"last line without a line break",
+       "A00\tN\tr\nB11\tM\ts",
+       {{"A00", "N", "r"}, {"B11", "M", "s"}}},
       {"last line of one character is not read", "A00\tN\tr\nZ", {{"A00", "N", "r"}}},
-      {"missing tab takes the next line", "A00\tOnlyName\nB01\tN\tR\n", {{"A00", "OnlyName\nB01", "N\tR"}}},
-      {"empty lines of LF are skipped", "A00\tN\tr\n\n\nB01\tM\ts\n", {{"A00", "N", "r"}, {"B01", "M", "s"}}},
+      {"missing tab takes the next line",
+       "A00\tOnlyName\nB01\tN\tR\n",
+       {{"A00", "OnlyName\nB01", "N\tR"}}},
+      {"empty lines of LF are skipped",
+       "A00\tN\tr\n\n\nB01\tM\ts\n",
+       {{"A00", "N", "r"}, {"B01", "M", "s"}}},
       {"empty file", "", {}},
   };
   for (const TNamesCase& c : cases) {

@@ -1,3 +1,5 @@
+#include "book/notation.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "book/board.h"
-#include "book/notation.h"
 #include "engine/driver.h"
 #include "engine/movegen.h"
 #include "engine/notation.h"
@@ -41,28 +42,31 @@ class MoveText : public ::testing::Test {
 };
 
 TEST_F(MoveText, ReadsBothNotationsAgainstTheLegalMoves) {
-  struct TCase { std::vector<std::string> Before; std::string Text, Move; };
+  struct TCase {
+    std::vector<std::string> Before;
+    std::string Text, Move;
+  };
   const std::vector<TCase> cases = {
       {{}, "e4", "e2e4"},
       {{}, "e2e4", "e2e4"},
       {{}, "Nf3", "g1f3"},
-      {{}, "e5", "none"},                                   // not a legal pawn move
+      {{}, "e5", "none"},  // not a legal pawn move
       {{}, "Ke2", "none"},
       {{}, "e2e5", "none"},
       {{"e4", "d5"}, "exd5", "e4d5"},
       {{"e4", "d5"}, "ed5", "e4d5"},
-      {{"e4", "d5"}, "d5", "none"},                         // a pawn without its file goes straight
-      {{"e4", "a6", "e5", "d5"}, "exd6", "e5d6"},           // en passant
+      {{"e4", "d5"}, "d5", "none"},                // a pawn without its file goes straight
+      {{"e4", "a6", "e5", "d5"}, "exd6", "e5d6"},  // en passant
       {{"e4", "e5", "Nf3", "Nc6", "Bc4", "Nf6"}, "O-O", "e1g1"},
       {{"e4", "e5", "Nf3", "Nc6", "Bc4", "Nf6"}, "0-0", "e1g1"},
       {{"e4", "e5", "Nf3", "Nc6", "Bc4", "Nf6"}, "e1g1", "e1g1"},
-      {{"e4", "e5", "Nf3", "Nc6", "Bc4", "Nf6"}, "Kg1", "none"},   // castling is written O-O
+      {{"e4", "e5", "Nf3", "Nc6", "Bc4", "Nf6"}, "Kg1", "none"},  // castling is written O-O
       {{"d4", "e5", "d5", "f5", "d6", "f4", "dxc7", "f3"}, "cxb8=Q", "c7b8q"},
       {{"d4", "e5", "d5", "f5", "d6", "f4", "dxc7", "f3"}, "cxb8N+", "c7b8n"},
       {{"d4", "e5", "d5", "f5", "d6", "f4", "dxc7", "f3"}, "c7b8r", "c7b8r"},
-      {{"d4", "e5", "d5", "f5", "d6", "f4", "dxc7", "f3"}, "cxb8", "none"},   // which piece?
+      {{"d4", "e5", "d5", "f5", "d6", "f4", "dxc7", "f3"}, "cxb8", "none"},  // which piece?
       {{"Nf3", "d5", "Nc3", "e5", "Nd4"}, "exd4", "e5d4"},
-      {{"Nf3", "Nf6", "Nc3", "Nc6", "Nd4", "Nd5"}, "Nb5", "none"},    // two knights can
+      {{"Nf3", "Nf6", "Nc3", "Nc6", "Nd4", "Nd5"}, "Nb5", "none"},  // two knights can
       {{"Nf3", "Nf6", "Nc3", "Nc6", "Nd4", "Nd5"}, "Ndb5", "d4b5"},
       {{"Nf3", "Nf6", "Nc3", "Nc6", "Nd4", "Nd5"}, "N4b5", "d4b5"},
       {{"Nf3", "Nf6", "Nc3", "Nc6", "Nd4", "Nd5"}, "Nc3e4?!", "c3e4"},
@@ -77,18 +81,21 @@ TEST_F(MoveText, ReadsBothNotationsAgainstTheLegalMoves) {
 }
 
 TEST_F(MoveText, WritesLegalMovesInStandardNotation) {
-  struct TCase { std::vector<std::string> Before; std::string Move, San; };
+  struct TCase {
+    std::vector<std::string> Before;
+    std::string Move, San;
+  };
   const std::vector<TCase> cases = {
       {{}, "e2e4", "e4"},
       {{}, "g1f3", "Nf3"},
       {{"e4", "d5"}, "e4d5", "exd5"},
-      {{"e4", "a6", "e5", "d5"}, "e5d6", "exd6"},                          // en passant
+      {{"e4", "a6", "e5", "d5"}, "e5d6", "exd6"},  // en passant
       {{"e4", "e5", "Nf3", "Nc6", "Bc4", "Nf6"}, "e1g1", "O-O"},
       {{"d4", "d5", "Nc3", "Nc6", "Bf4", "Bf5", "Qd2", "Qd7"}, "e1c1", "O-O-O"},
       {{"d4", "e5", "d5", "f5", "d6", "f4", "dxc7", "f3"}, "c7b8q", "cxb8=Q"},
       {{"d4", "e5", "d5", "f5", "d6", "f4", "dxc7", "f3"}, "c7d8n", "cxd8=N"},
-      {{"Nf3", "Nf6", "Nc3", "Nc6", "Nd4", "Nd5"}, "d4b5", "Ndb5"},         // file tells
-      {{"Nf3", "Nf6", "Nc3", "Nc6", "Nd4", "Nd5"}, "c3e4", "Ne4"},          // only one can
+      {{"Nf3", "Nf6", "Nc3", "Nc6", "Nd4", "Nd5"}, "d4b5", "Ndb5"},  // file tells
+      {{"Nf3", "Nf6", "Nc3", "Nc6", "Nd4", "Nd5"}, "c3e4", "Ne4"},   // only one can
       {{"a4", "a5", "h4", "h5", "Ra3", "Ra6", "R1h3", "R8h6"}, "a3b3", "Rab3"},
       {{"Nf3", "e5", "Nd4", "e4", "Nb3", "d5", "Nc3", "d4"}, "c3b5", "Nb5"},
       {{"e4", "e5", "Qh5", "Nc6", "Bc4", "Nf6"}, "h5f7", "Qxf7#"},
@@ -107,7 +114,9 @@ TEST_F(MoveText, WritesLegalMovesInStandardNotation) {
 }
 
 TEST_F(MoveText, RanksAndBothCoordinatesTellPiecesApartWhenTheFileCannot) {
-  struct TCase { std::string Fen, Move, San; };
+  struct TCase {
+    std::string Fen, Move, San;
+  };
   const std::vector<TCase> cases = {
       {"7k/8/8/R7/8/8/8/R3K3 w - - 0 1", "a1a3", "R1a3"},
       // Queens on a1, a4 and d4 all reach d1.

@@ -1,9 +1,9 @@
+#include "book/pgn.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "book/pgn.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ TEST(PgnReader, SplitsGamesWithoutResultsAtTheNextTagAndMarksSetUpGames) {
 }
 
 TEST(MoveLines, OneGamePerLineWithCommentsAndBlankLinesPassedOver) {
-  const std::string text = "# a comment\r\ne2e4 e7e5 g1f3\r\n\r\n   \n  d2d4\td7d5\n1.c2c4 e7e5 *\n";
+  const std::string text =
+      "# a comment\r\ne2e4 e7e5 g1f3\r\n\r\n   \n  d2d4\td7d5\n1.c2c4 e7e5 *\n";
   const std::vector<TBookGame> games = ReadMoveLines(text);
   ASSERT_EQ(games.size(), 3u);
   EXPECT_EQ(Words(games[0]), "e2e4 e7e5 g1f3");

@@ -29,7 +29,8 @@ class BookPlay : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string book = dir.File("small.dat");
-    const std::string build = KPX_BUILD_DIR "/kpx-book -o " + book + " " KPX_TEST_DATA "/book/small.pgn";
+    const std::string build =
+        KPX_BUILD_DIR "/kpx-book -o " + book + " " KPX_TEST_DATA "/book/small.pgn";
     ASSERT_EQ(std::system((build + " >/dev/null").c_str()), 0);
     std::string banner;
     ASSERT_TRUE(engine.ReadLine(banner));

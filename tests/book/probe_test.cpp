@@ -32,7 +32,7 @@ class BookProbe : public ::testing::Test {
 TEST_F(BookProbe, FindsAPositionInItsHomeSlotByTheLow15BitsOfHashLo) {
   Put(5, 0xAAAA0001);
   EXPECT_EQ(Probe(0x12340005, 0xAAAA0001), 5);
-  EXPECT_EQ(Probe(0x12340005, 0xAAAA0002), -1);   // same slot, other check: slot 6 is empty
+  EXPECT_EQ(Probe(0x12340005, 0xAAAA0002), -1);  // same slot, other check: slot 6 is empty
   EXPECT_EQ(Probe(0x12340006, 0xAAAA0001), -1);
 }
 
@@ -40,7 +40,7 @@ TEST_F(BookProbe, PassesOverCollisionsUpToTheFirstEmptySlot) {
   Put(5, 0xB);
   Put(6, 0xC);
   Put(7, 0xA);
-  Put(9, 0xD);   // beyond the empty slot 8: out of reach from slot 5
+  Put(9, 0xD);  // beyond the empty slot 8: out of reach from slot 5
   EXPECT_EQ(Probe(5, 0xA), 7);
   EXPECT_EQ(Probe(6, 0xA), 7);
   EXPECT_EQ(Probe(5, 0xD), -1);
@@ -66,7 +66,7 @@ TEST_F(BookProbe, ASlotWithTagZeroEndsTheProbeWhateverItsWeight) {
 TEST_F(BookProbe, AProbeInAFullTableEndsAfterOneLap) {
   for (uint32_t slot = 0; slot < BookSlots; ++slot) Put(slot, slot + 1);
   EXPECT_EQ(Probe(100, 0xFFFFFFFF), -1);
-  EXPECT_EQ(Probe(100, 100), 99);   // found on the last slot of the lap
+  EXPECT_EQ(Probe(100, 100), 99);  // found on the last slot of the lap
 }
 
 TEST(BookProbeNoTable, FindsNothingBeforeABookIsLoaded) {

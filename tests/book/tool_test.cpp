@@ -1,6 +1,5 @@
 // kpx-book as a user runs it.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -43,7 +42,7 @@ TEST(BookTool, WritesAWholeTableFromPgnAndMoveLines) {
   // 19 games; 22 positions in the PGN, 2 more from the lines (e4 e5 Nf3 Nf6, d4 Nf6).
   EXPECT_NE(run.Out.find("19 games or lines, 24 positions"), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("wrote 24 positions to " + book), std::string::npos) << run.Out;
-  EXPECT_FALSE(std::filesystem::exists(dir.File("ECO")));   // no names without an opening list
+  EXPECT_FALSE(std::filesystem::exists(dir.File("ECO")));  // no names without an opening list
 }
 
 TEST(BookTool, TakesOnlyThePliesAndPositionsAskedFor) {
@@ -52,8 +51,11 @@ TEST(BookTool, TakesOnlyThePliesAndPositionsAskedFor) {
   ASSERT_EQ(run.Exit, 0) << run.Err;
   // Plies 1 and 2: e4, e4 e5, e4 c5, d4, d4 d5, c4, c4 e5, Nf3, Nf3 d5; of these
   // e4, e4 e5, e4 c5, d4 and d4 d5 come in three games or more.
-  EXPECT_NE(run.Out.find("16 games or lines, 9 positions in their first 2 plies"), std::string::npos) << run.Out;
-  EXPECT_NE(run.Out.find("left out 4 positions reached by fewer than 3 games"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("16 games or lines, 9 positions in their first 2 plies"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find("left out 4 positions reached by fewer than 3 games"), std::string::npos)
+      << run.Out;
   EXPECT_NE(run.Out.find("wrote 5 positions"), std::string::npos) << run.Out;
 }
 
@@ -87,7 +89,8 @@ TEST(BookTool, ExplainsItsUseWhenGivenNothingToRead) {
 TEST(DefaultBook, IsBuiltBesideTheEngineWithItsNames) {
   EXPECT_EQ(std::filesystem::file_size(KPX_BUILD_DIR "/ECO.dat"), 327680u);
   const std::string names = ReadAll(KPX_BUILD_DIR "/ECO/ECONames.txt");
-  EXPECT_NE(names.find("C89\tRuy Lopez, Marshall Attack\te2e4 e7e5 g1f3 b8c6 f1b5"), std::string::npos);
+  EXPECT_NE(names.find("C89\tRuy Lopez, Marshall Attack\te2e4 e7e5 g1f3 b8c6 f1b5"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 // PGN games read as whole trees and written back: nothing of the input is lost, the
 // games are told apart, and a game that cannot be read is kept apart with its line.
+#include "client/pgntree.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
-
-#include "client/pgntree.h"
 
 namespace {
 
@@ -49,12 +49,15 @@ TEST(PgnTree, WrittenBackItReadsTheSameAndKeepsItsLinesShort) {
   EXPECT_EQ(WritePgnGame(again[0], 0), once);
   std::string flat = once;
   for (char& c : flat) c = c == '\n' ? ' ' : c;
-  EXPECT_NE(flat.find("1. e4 $1 {first} $14 1... e5 (1... c5 $5 {open} (1... e6 2. d4 d5) 2. Nf3) (1... d5) 2. Nf3"),
-            std::string::npos) << once;
+  EXPECT_NE(flat.find("1. e4 $1 {first} $14 1... e5 (1... c5 $5 {open} (1... e6 2. d4 d5) 2. Nf3) "
+                      "(1... d5) 2. Nf3"),
+            std::string::npos)
+      << once;
   EXPECT_NE(flat.find("{[%eval 0.25] [%clk 0:01:00]} 1-0  "), std::string::npos) << once;
   // A long comment breaks between its words, a command never.
   TPgnGame game = again[0];
-  game.Main.Moves[0].After.push_back({pxComment, std::string(70, 'x') + " [%eval -1.25] " + std::string(60, 'y'), {}});
+  game.Main.Moves[0].After.push_back(
+      {pxComment, std::string(70, 'x') + " [%eval -1.25] " + std::string(60, 'y'), {}});
   std::istringstream lines(WritePgnGame(game, 0));
   bool evalWhole = false;
   for (std::string line; std::getline(lines, line);) {
@@ -63,13 +66,14 @@ TEST(PgnTree, WrittenBackItReadsTheSameAndKeepsItsLinesShort) {
   }
   EXPECT_TRUE(evalWhole);
   // A game from a position numbers its moves from there.
-  EXPECT_NE(WritePgnGame(ReadPgnTree("1. Kd2 Kd7 *")[0], 79).find("40... Kd2 41. Kd7 *"), std::string::npos);
+  EXPECT_NE(WritePgnGame(ReadPgnTree("1. Kd2 Kd7 *")[0], 79).find("40... Kd2 41. Kd7 *"),
+            std::string::npos);
 }
 
 TEST(PgnTree, GamesAreToldApartAndAnUnreadableOneIsKeptWithItsLine) {
   const std::string text =
-      "[Event \"One\"]\n\n1. e4 e5\n\n"            // no result: ends at the next tags
-      "[Event \"Two\"]\n\n1. d4 (2. c4 *\n\n"      // a result inside a variation
+      "[Event \"One\"]\n\n1. e4 e5\n\n"               // no result: ends at the next tags
+      "[Event \"Two\"]\n\n1. d4 (2. c4 *\n\n"         // a result inside a variation
       "[Event \"Three\"]\n[Round \"3\n\n1. c4 *\n\n"  // a tag value not closed
       "[Event \"Four\"]\n\n1. Nf3 @ 1/2-1/2\n\n"
       "[Event \"Five\"]\n\n1. g3 *\n";

@@ -1,9 +1,9 @@
+#include "client/uci.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "client/uci.h"
 
 namespace {
 
@@ -18,10 +18,33 @@ TEST(InfoLine, ReadsTheFieldsOfALineWithDepthScoreAndMoves) {
   };
   const std::vector<TCase> cases = {
       {"info depth 8 seldepth 12 score cp 35 nodes 200000 nps 1000000 time 200 pv e2e4 e7e5",
-       true, 8, 1, 35, false, false, 1000000, {"e2e4", "e7e5"}},
+       true,
+       8,
+       1,
+       35,
+       false,
+       false,
+       1000000,
+       {"e2e4", "e7e5"}},
       // Without nps the speed comes from the nodes and the time.
-      {"info depth 3 score cp -20 nodes 5000 time 250 pv d2d4", true, 3, 1, -20, false, false, 20000, {"d2d4"}},
-      {"info multipv 2 depth 5 score mate -3 pv h7h8q hashfull 10", true, 5, 2, -3, true, false, 0, {"h7h8q"}},
+      {"info depth 3 score cp -20 nodes 5000 time 250 pv d2d4",
+       true,
+       3,
+       1,
+       -20,
+       false,
+       false,
+       20000,
+       {"d2d4"}},
+      {"info multipv 2 depth 5 score mate -3 pv h7h8q hashfull 10",
+       true,
+       5,
+       2,
+       -3,
+       true,
+       false,
+       0,
+       {"h7h8q"}},
       {"info depth 9 score cp 80 lowerbound pv g1f3", true, 9, 1, 80, false, true, 0, {"g1f3"}},
       // Not a full line: no moves, no score, a bad number, a text.
       {"info depth 4 score cp 10 nodes 99", false, 4, 1, 10, false, false, 0, {}},

@@ -1,7 +1,8 @@
 // The attack tests from one square that stand in for test generations.
+#include "engine/attacks.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/attacks.h"
 #include "engine/board_fixture.h"
 
 namespace {
@@ -19,10 +20,10 @@ TEST(Attacks, ALineThroughASquareIsOpenToTheSliderThatMovesAlongIt) {
       {"4k3/8/8/8/1r6/8/8/4K3 w - - 0 1", "d2", false},  // a rook on a diagonal
       {"4k3/8/8/8/1b6/8/8/4K3 w - - 0 1", "d1", false},  // another line
       {"4k3/4r3/8/8/8/8/8/4K3 w - - 0 1", "e2", true},
-      {"4k3/4b3/8/8/8/8/8/4K3 w - - 0 1", "e2", false},  // a bishop on a file
+      {"4k3/4b3/8/8/8/8/8/4K3 w - - 0 1", "e2", false},    // a bishop on a file
       {"4k3/4r3/8/4P3/8/8/8/4K3 w - - 0 1", "e2", false},  // blocked
-      {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", "e2", false},  // its own rook
-      {"4k3/4r3/8/8/8/8/8/4K3 w - - 0 1", "f3", false},  // no line from e1 to f3
+      {"4k3/4R3/8/8/8/8/8/4K3 w - - 0 1", "e2", false},    // its own rook
+      {"4k3/4r3/8/8/8/8/8/4K3 w - - 0 1", "f3", false},    // no line from e1 to f3
       {"4k3/8/8/8/8/8/8/r3K3 w - - 0 1", "d1", true},
       {"4k3/8/8/8/8/8/8/rn2K3 w - - 0 1", "d1", false},  // the knight stands nearer
   };

@@ -1,9 +1,10 @@
 // The bitboard tables against a walk along the rays, square by square.
+#include "engine/boardbits.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "engine/boardbits.h"
 #include "engine/board_fixture.h"
 
 namespace {
@@ -44,8 +45,8 @@ TEST(BoardBits, SliderTargetsMatchAWalkForEveryBlockerPatternAndAnyOtherPieces) 
         const TBitboard got =
             diagonal ? SliderTargets<true>(b, occupied) : SliderTargets<false>(b, occupied);
         ASSERT_EQ(got, WalkedTargets(diagonal, b, occupied))
-            << (diagonal ? "diagonal" : "straight") << " from bit " << b << " occupied "
-            << std::hex << occupied;
+            << (diagonal ? "diagonal" : "straight") << " from bit " << b << " occupied " << std::hex
+            << occupied;
         pattern = (pattern - blockers) & blockers;
       } while (pattern != 0);
     }

@@ -6,6 +6,7 @@
 #include <climits>
 #include <string>
 
+#include "board_fixture.h"
 #include "engine/driver.h"
 #include "engine/evaltables.h"
 #include "engine/hash.h"
@@ -17,7 +18,6 @@
 #include "engine/rules.h"
 #include "engine/search.h"
 #include "engine/timecontrol.h"
-#include "board_fixture.h"
 
 namespace {
 
@@ -77,8 +77,9 @@ TEST(NumberBounds, TheHalfMoveClockWrapsAtItsLargestValue) {
 // entries (512) and more than the root list holds.
 TEST(TableBounds, MoreMovesThanTheMobilityTableAndTheRootList) {
   StartChess();
-  SetUpPosition("Q2QQQQQQQQQQQ/2QQ9Q/1Q9Q2/QQ11Q/Q10Q2/Q12Q/Q12Q/Q12Q/Q12Q/Q2Q1Q7Q/Q12Q/"
-                "QQQQQQQQQQQQQQ/K12k w - - 0 1");
+  SetUpPosition(
+      "Q2QQQQQQQQQQQ/2QQ9Q/1Q9Q2/QQ11Q/Q10Q2/Q12Q/Q12Q/Q12Q/Q12Q/Q2Q1Q7Q/Q12Q/"
+      "QQQQQQQQQQQQQQ/K12k w - - 0 1");
   static TMove list[4096];
   MoveTop = list;
   MoveEnd = list + 4096;
@@ -114,10 +115,13 @@ TEST(TableBounds, ALineWithoutATableKeepsItsFirstFiftySixMoves) {
   for (int32_t j = 0; j < MaxPly; ++j) {
     GenerateMoves();
     int32_t index = 0;
-    while (MoveTop[index].FromSq != Sq(cycle[j % 4][0]) || MoveTop[index].ToSq != Sq(cycle[j % 4][1]))
+    while (MoveTop[index].FromSq != Sq(cycle[j % 4][0]) ||
+           MoveTop[index].ToSq != Sq(cycle[j % 4][1]))
       ++index;
-    if (j == 0) RootGenIndex[0] = uint16_t(index);
-    else PV[2][j - 1] = uint16_t(index);
+    if (j == 0)
+      RootGenIndex[0] = uint16_t(index);
+    else
+      PV[2][j - 1] = uint16_t(index);
     CurMove = MoveTop + index;
     MakeMove();
     SwitchSide();

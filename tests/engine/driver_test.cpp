@@ -1,7 +1,8 @@
 // The driver's iteration and time decisions, on hand-set search state.
+#include "engine/driver.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/driver.h"
 #include "engine/hash.h"
 #include "engine/search.h"
 #include "engine/timecontrol.h"
@@ -38,10 +39,10 @@ TEST_F(DriverState, ForecastFollowsTheRatioOfTheLastTwoIterations) {
   PrevIterTime = 50;
   EXPECT_EQ(ForecastIteration(), 1000);  // 400 + max(300² / 150, 200)
   PrevIterTime = 0;
-  EXPECT_EQ(ForecastIteration(), 600);   // only one iteration known: three times it
+  EXPECT_EQ(ForecastIteration(), 600);  // only one iteration known: three times it
   PrevIterTime = 5000;
   LastIterTime = 10;
-  EXPECT_EQ(ForecastIteration(), 410);   // never shorter than the last iteration
+  EXPECT_EQ(ForecastIteration(), 410);  // never shorter than the last iteration
 }
 
 TEST_F(DriverState, ClockControlStartsAnIterationOnlyWithinTwiceTheTarget) {
@@ -70,16 +71,21 @@ TEST_F(DriverState, IterationCheckBeforeAnIteration) {
   const Case cases[] = {
       {"plain default control goes on", tkDefault, 3, 9, 65, 20, 15, mmNone, 0, 0, lcGoOn},
       {"ply cap of 65 iterations", tkInfinite, 65, 70, 65, 20, 15, mmNone, 0, 0, lcPlyCap},
-      {"next iteration would meet the ply limit", tkInfinite, 64, 70, 65, 20, 15, mmNone, 0, 0, lcPlyCap},
+      {"next iteration would meet the ply limit", tkInfinite, 64, 70, 65, 20, 15, mmNone, 0, 0,
+       lcPlyCap},
       {"mate 2: no fourth iteration", tkMate, 3, 9, 4, 20, 15, mmNone, 0, 0, lcPlyCap},
       {"mate 2: third iteration runs", tkMate, 2, 9, 4, 20, 15, mmNone, 0, 0, lcGoOn},
       {"tree exhausted without table", tkInfinite, 5, 4, 65, 20, 15, mmNone, 0, 0, lcTreeExhausted},
       {"a table keeps the search going", tkInfinite, 5, 4, 65, 20, 15, mmNone, 0, 1024, lcGoOn},
-      {"only one root move under the default control", tkDefault, 0, 0, 65, 1, 15, mmNone, 0, 1024, lcOnlyMove},
-      {"only one root move under a depth control", tkDepth, 0, 0, 65, 1, 15, mmNone, 6, 1024, lcGoOn},
+      {"only one root move under the default control", tkDefault, 0, 0, 65, 1, 15, mmNone, 0, 1024,
+       lcOnlyMove},
+      {"only one root move under a depth control", tkDepth, 0, 0, 65, 1, 15, mmNone, 6, 1024,
+       lcGoOn},
       {"mate found under the clock", tkClock, 3, 9, 65, 20, 32765, mmNone, 0, 0, lcMateFound},
-      {"mated under the default control", tkDefault, 3, 9, 65, 20, -32760, mmNone, 0, 0, lcMateFound},
-      {"mate mode under the default control", tkDefault, 3, 9, 65, 20, 15, mmShorterMate, 0, 0, lcMateFound},
+      {"mated under the default control", tkDefault, 3, 9, 65, 20, -32760, mmNone, 0, 0,
+       lcMateFound},
+      {"mate mode under the default control", tkDefault, 3, 9, 65, 20, 15, mmShorterMate, 0, 0,
+       lcMateFound},
       {"mate found under infinite goes on", tkInfinite, 3, 9, 65, 20, 32765, mmNone, 0, 0, lcGoOn},
       {"depth 3 reached", tkDepth, 3, 9, 65, 20, 15, mmNone, 3, 0, lcLimit},
       {"depth 3: third iteration runs", tkDepth, 2, 9, 65, 20, 15, mmNone, 3, 0, lcGoOn},

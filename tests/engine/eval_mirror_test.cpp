@@ -17,9 +17,7 @@
 
 namespace {
 
-int32_t MirrorSquare(int32_t sq) {
-  return SquareOf(SquareXY[sq].X, MaxY - SquareXY[sq].Y);
-}
+int32_t MirrorSquare(int32_t sq) { return SquareOf(SquareXY[sq].X, MaxY - SquareXY[sq].Y); }
 
 // pos with the ranks reversed and the colours exchanged, rights and counts with them.
 TPosition Mirrored(const TPosition& pos) {
@@ -70,8 +68,8 @@ TEvaluation Evaluate(bool mirrored) {
   const auto square = [&](int32_t sq) { return sq == 0 || !mirrored ? sq : MirrorSquare(sq); };
   const int32_t colour = mirrored ? -1 : 1;
   const int32_t side = CurPos.SideToMove;
-  TEvaluation e{StaticEval, SideScore, OppScore, NumMoves, MaxMoveScore, HasCapture,
-                HasPromotion, {}, {}, {}, {}, {}, {}};
+  TEvaluation e{StaticEval, SideScore, OppScore, NumMoves, MaxMoveScore, HasCapture, HasPromotion,
+                {},         {},        {},       {},       {},           {}};
   for (int32_t own = 0; own < 2; ++own) {
     const int32_t s = own == 0 ? side : side ^ 1;
     e.captureFound[own] = CaptureFound[s];
@@ -84,8 +82,8 @@ TEvaluation Evaluate(bool mirrored) {
   }
   for (int32_t i = 0; i < NumMoves; ++i) {
     const TMove& m = MoveTop[i];
-    e.moves.emplace_back(square(m.FromSq), square(m.ToSq), m.Piece * colour,
-                         m.Captured * colour, m.Kind, m.Score);
+    e.moves.emplace_back(square(m.FromSq), square(m.ToSq), m.Piece * colour, m.Captured * colour,
+                         m.Kind, m.Score);
   }
   std::sort(e.moves.begin(), e.moves.end());
   return e;

@@ -15,8 +15,11 @@ TEST(EvalTables, MobilityBonusSaturates) {
 
 TEST(EvalTables, EdgeDistanceRings) {
   StartChess();
-  const struct { const char* sq; int32_t distance; } cases[] = {
-      {"a1", 1}, {"h8", 1}, {"e1", 1}, {"b2", 2}, {"b7", 2}, {"c6", 3}, {"d4", 4}, {"e5", 4}};
+  const struct {
+    const char* sq;
+    int32_t distance;
+  } cases[] = {{"a1", 1}, {"h8", 1}, {"e1", 1}, {"b2", 2},
+               {"b7", 2}, {"c6", 3}, {"d4", 4}, {"e5", 4}};
   for (const auto& c : cases) EXPECT_EQ(EdgeDistance[Sq(c.sq)], c.distance) << c.sq;
   EXPECT_EQ(EdgeDistance[FirstSquare - 1], 0);
   EXPECT_EQ(EdgeDistance[Sq("h1") + 1], 0);
@@ -86,19 +89,17 @@ int32_t DrawAnswer(const std::string& text, int16_t sideScore = 500, int16_t opp
 
 TEST(MaterialDraw, RecognisesTheDrawnSets) {
   StartChess();
-  const struct { const char* text; int32_t answer; } cases[] = {
-      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 2},
-      {"4k3/8/8/8/8/8/8/3NK3 w - - 0 1", 2},
-      {"4k3/8/8/8/8/8/8/3BK3 b - - 0 1", 2},
-      {"4k3/8/8/8/8/8/8/2NNK3 w - - 0 1", 2},
-      {"3nk3/8/8/8/8/8/8/4K3 w - - 0 1", 2},   // the colours exchanged
-      {"2nnk3/8/8/8/8/8/8/4K3 w - - 0 1", 2},
-      {"3bk3/8/8/8/8/8/8/4K3 w - - 0 1", 2},
+  const struct {
+    const char* text;
+    int32_t answer;
+  } cases[] = {
+      {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", 2},    {"4k3/8/8/8/8/8/8/3NK3 w - - 0 1", 2},
+      {"4k3/8/8/8/8/8/8/3BK3 b - - 0 1", 2},   {"4k3/8/8/8/8/8/8/2NNK3 w - - 0 1", 2},
+      {"3nk3/8/8/8/8/8/8/4K3 w - - 0 1", 2},  // the colours exchanged
+      {"2nnk3/8/8/8/8/8/8/4K3 w - - 0 1", 2},  {"3bk3/8/8/8/8/8/8/4K3 w - - 0 1", 2},
       {"4k3/8/8/8/8/8/4P3/4K3 w - - 0 1", 0},  // a pawn on the board
-      {"4k3/4p3/8/8/8/8/8/3NK3 w - - 0 1", 0},
-      {"4k3/8/8/8/8/8/8/3RK3 w - - 0 1", 0},
-      {"4k3/8/8/8/8/8/8/2BBK3 w - - 0 1", 0},
-      {"3nk3/8/8/8/8/8/8/3NK3 w - - 0 1", 0},
+      {"4k3/4p3/8/8/8/8/8/3NK3 w - - 0 1", 0}, {"4k3/8/8/8/8/8/8/3RK3 w - - 0 1", 0},
+      {"4k3/8/8/8/8/8/8/2BBK3 w - - 0 1", 0},  {"3nk3/8/8/8/8/8/8/3NK3 w - - 0 1", 0},
       {"4k3/8/8/8/8/8/8/1NNNK3 w - - 0 1", 0},  // three of a kind
   };
   for (const auto& c : cases) EXPECT_EQ(DrawAnswer(c.text), c.answer) << c.text;

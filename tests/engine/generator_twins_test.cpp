@@ -46,9 +46,9 @@ TPassOutputs RunPass(TPassForm form, int32_t side) {
   CaptureFound[side] = PromotionFlag[side] = KingSquare[side] = 0;
   KingAttacked[0] = KingAttacked[1] = 0;
   TPassOutputs out;
-  out.sum = form == pfSquares ? OpponentPassSquares(side)
-                              : OpponentPassBitsWith(form == pfBitsInstruction, side,
-                                                     CurPos.PieceSets);
+  out.sum = form == pfSquares
+                ? OpponentPassSquares(side)
+                : OpponentPassBitsWith(form == pfBitsInstruction, side, CurPos.PieceSets);
   out.counts.assign(AttackCount[side], AttackCount[side] + BoardBytes);
   out.captureFound = CaptureFound[side];
   out.promotionFlag = PromotionFlag[side];
@@ -135,7 +135,8 @@ TEST(GeneratorTwins, TheSearchsGenerationAgreesWithTheFullOne) {
       return std::memcmp(&a, &b, sizeof a) == 0;
     })) << Where();
     ASSERT_EQ(std::vector<uint8_t>(AttackCount[side ^ 1], AttackCount[side ^ 1] + BoardBytes),
-              theirs) << Where();
+              theirs)
+        << Where();
     for (int32_t sq = 0; sq < BoardBytes; ++sq) ASSERT_EQ(AttackCount[side][sq], 0) << Where();
     ASSERT_EQ(StaticEval, eval) << Where();
     ASSERT_EQ(SideScore, own) << Where();

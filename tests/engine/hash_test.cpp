@@ -1,28 +1,28 @@
-#include <gtest/gtest.h>
+#include "engine/hash.h"
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <regex>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "board_fixture.h"
 #include "engine/driver.h"
 #include "engine/flags.h"
-#include "engine/hash.h"
+#include "engine/makemove.h"
+#include "engine/movegen.h"
 #include "engine/position.h"
 #include "engine/report.h"
 #include "engine/rules.h"
-#include "engine/makemove.h"
-#include "engine/movegen.h"
 #include "engine/search.h"
 #include "platform/platform.h"
 #include "support/format.h"
-#include "board_fixture.h"
 
 namespace {
 
@@ -68,14 +68,14 @@ class HashTest : public ::testing::Test {
 };
 
 TEST_F(HashTest, SizeIsThePowerOfTwoAboveTwoThirdsOfTheRequestWithinCapacity) {
-  struct { uint32_t capacity, requested, entries; } cases[] = {
+  struct {
+    uint32_t capacity, requested, entries;
+  } cases[] = {
       {Plenty, 1677721, 2097152},  // "Hash" 16
       {Plenty, 104857, 131072},    // "Hash" 1
-      {Plenty, 1048576, 1048576},
-      {Plenty, 1, 1}, {Plenty, 2, 2}, {Plenty, 3, 4}, {Plenty, 0, 0},
-      {100000, 1677721, 65536},    // halved until it fits
-      {131072, 104857, 131072},
-      {0, 1000, 0},
+      {Plenty, 1048576, 1048576}, {Plenty, 1, 1}, {Plenty, 2, 2}, {Plenty, 3, 4}, {Plenty, 0, 0},
+      {100000, 1677721, 65536},  // halved until it fits
+      {131072, 104857, 131072},   {0, 1000, 0},
   };
   for (const auto& c : cases) {
     HashCapacity = c.capacity;
@@ -115,8 +115,16 @@ TEST_F(HashTest, ResizeKeepsTheEntriesThatFitAndEmptiesTheNewOnes) {
 
 TEST_F(HashTest, ScoresAreKeptFromSideZerosView) {
   // A score comes in and goes out from the view of the position's side to move.
-  struct { int32_t storeSide; int16_t score, stored; int32_t probeSide; int16_t probed; } cases[] = {
-      {0, 100, 100, 1, -100}, {1, 100, -100, 0, -100}, {0, -250, -250, 0, -250}, {1, -250, 250, 1, -250},
+  struct {
+    int32_t storeSide;
+    int16_t score, stored;
+    int32_t probeSide;
+    int16_t probed;
+  } cases[] = {
+      {0, 100, 100, 1, -100},
+      {1, 100, -100, 0, -100},
+      {0, -250, -250, 0, -250},
+      {1, -250, 250, 1, -250},
   };
   for (const auto& c : cases) {
     ClearHash();
@@ -138,9 +146,12 @@ TEST_F(HashTest, ScoresAreKeptFromSideZerosView) {
 // comes back unchanged, read at another ply with its true distance from the root. The
 // side to move at ply 4 that mates with its own move scores 32765 there, 32766 at ply 2.
 TEST_F(HashTest, MateScoresAreCountedFromThePositionFiled) {
-  struct { int32_t ply; int16_t score, stored; } stores[] = {
-      {4, 32765, 32767}, {4, -32765, -32767}, {5, 32734, 32737}, {4, 32733, 32733},
-      {4, -32733, -32733}, {1, 32766, 32767}, {8, 32766, 32767},  // a window's bound, cut
+  struct {
+    int32_t ply;
+    int16_t score, stored;
+  } stores[] = {
+      {4, 32765, 32767},   {4, -32765, -32767}, {5, 32734, 32737}, {4, 32733, 32733},
+      {4, -32733, -32733}, {1, 32766, 32767},   {8, 32766, 32767},  // a window's bound, cut
   };
   for (const auto& c : stores) {
     ClearHash();
@@ -148,10 +159,14 @@ TEST_F(HashTest, MateScoresAreCountedFromThePositionFiled) {
     Store(c.ply, 0, 0, c.score);
     EXPECT_EQ(int16_t(HashTable[9].Score), c.stored) << c.score << " at ply " << c.ply;
   }
-  struct { int32_t storePly, probePly; int16_t score, probed; } reads[] = {
-      {4, 4, 32765, 32765}, {5, 5, 32760, 32760}, {3, 3, -32765, -32765}, {6, 6, -32740, -32740},
-      {4, 2, 32765, 32766}, {4, 6, 32765, 32764}, {4, 5, 32765, 32764}, {5, 3, 32764, 32765},
-      {4, 6, -32765, -32764}, {7, 2, -32760, -32762}, {8, 8, 32766, 32763},
+  struct {
+    int32_t storePly, probePly;
+    int16_t score, probed;
+  } reads[] = {
+      {4, 4, 32765, 32765},   {5, 5, 32760, 32760}, {3, 3, -32765, -32765},
+      {6, 6, -32740, -32740}, {4, 2, 32765, 32766}, {4, 6, 32765, 32764},
+      {4, 5, 32765, 32764},   {5, 3, 32764, 32765}, {4, 6, -32765, -32764},
+      {7, 2, -32760, -32762}, {8, 8, 32766, 32763},
   };
   int16_t score;
   uint8_t depth;
@@ -162,9 +177,8 @@ TEST_F(HashTest, MateScoresAreCountedFromThePositionFiled) {
       SetKey(9, 0x99, side);
       Store(c.storePly, 0, 0, c.score);
       ASSERT_TRUE(Probe(c.probePly, 0, score, depth, move));
-      EXPECT_EQ(score, c.probed)
-          << c.score << " stored at ply " << c.storePly << ", probed at ply " << c.probePly
-          << " with side " << side << " to move";
+      EXPECT_EQ(score, c.probed) << c.score << " stored at ply " << c.storePly << ", probed at ply "
+                                 << c.probePly << " with side " << side << " to move";
     }
   }
 }
@@ -173,7 +187,11 @@ TEST_F(HashTest, MateScoresAreCountedFromThePositionFiled) {
 // with: a lower bound at or above its upper end, an upper bound at or below its lower
 // end. An exact entry settles any window.
 TEST_F(HashTest, ABoundSettlesAChildOnlyWhenItDecidesTheWindow) {
-  struct { THashKind kind; int32_t low, high; bool settles; } cases[] = {
+  struct {
+    THashKind kind;
+    int32_t low, high;
+    bool settles;
+  } cases[] = {
       {HashLowerBound, -100, 40, true},  {HashLowerBound, -100, 50, true},
       {HashLowerBound, -100, 51, false}, {HashLowerBound, 49, 50, true},
       {HashUpperBound, 50, 200, true},   {HashUpperBound, 49, 200, false},
@@ -200,7 +218,10 @@ TEST_F(HashTest, OnlyAnEntryAsDeepAsTheNodeSettlesIt) {
   SetKey(3, 0x33, 1);
   Store(2, 3 * 256 + 255, 4, 10);  // depth in whole plies, rounded toward zero
   EXPECT_EQ(HashTable[3].Depth, 3);
-  struct { int32_t remDepth; bool hit; } cases[] = {
+  struct {
+    int32_t remDepth;
+    bool hit;
+  } cases[] = {
       {0, true}, {3 * 256, true}, {4 * 256 - 1, true}, {4 * 256, false}, {-700, true},
   };
   for (const auto& c : cases) {
@@ -279,9 +300,13 @@ TEST_F(HashTest, AStoreWithoutAMoveKeepsThePositionsMove) {
 }
 
 TEST_F(HashTest, RepetitionAndMoveCountDrawsAreNotStored) {
-  struct { uint8_t result; bool stored; } cases[] = {
-      {skLineRepetition, false}, {skMoveCountDraw, false}, {skSearched, true}, {skCutoff, true},
-      {skGameRepetition, true}, {skMate, true}, {skStalemate, true}, {uint8_t(255 - 2), true},
+  struct {
+    uint8_t result;
+    bool stored;
+  } cases[] = {
+      {skLineRepetition, false}, {skMoveCountDraw, false}, {skSearched, true},
+      {skCutoff, true},          {skGameRepetition, true}, {skMate, true},
+      {skStalemate, true},       {uint8_t(255 - 2), true},
   };
   uint32_t index = 0;
   for (const auto& c : cases) {
@@ -415,7 +440,8 @@ using TMoveText = std::pair<const char*, const char*>;
 // The generator index of from-to in the list just generated at MoveTop.
 uint16_t IndexOf(const TMoveText& move) {
   for (int32_t i = 0; i < NumMoves; ++i)
-    if (MoveTop[i].FromSq == Sq(move.first) && MoveTop[i].ToSq == Sq(move.second)) return uint16_t(i);
+    if (MoveTop[i].FromSq == Sq(move.first) && MoveTop[i].ToSq == Sq(move.second))
+      return uint16_t(i);
   ADD_FAILURE() << move.first << move.second << " is not generated";
   return 0;
 }
@@ -471,7 +497,8 @@ class HashLineTest : public HashTest {
 };
 
 TEST_F(HashLineTest, FollowsTheStoredMovesAndRestoresThePosition) {
-  const std::vector<uint16_t> want = StoreLine({{"e2", "e4"}, {"e7", "e5"}, {"g1", "f3"}, {"b8", "c6"}});
+  const std::vector<uint16_t> want =
+      StoreLine({{"e2", "e4"}, {"e7", "e5"}, {"g1", "f3"}, {"b8", "c6"}});
   // The walk must hand back CurPos, side table included, as the search left it.
   CopyPosition(StartPos, CurPos);
   SwitchSide();
@@ -491,7 +518,11 @@ TEST_F(HashLineTest, StopsAtTheFirstUnusableEntry) {
   THashEntry& third = HashTable[CurPos.HashLo & HashMask];
   ASSERT_EQ(Walk(indices[0]).Length, 3);
 
-  struct { uint16_t move; uint8_t kind; uint32_t checkXor; } cases[] = {
+  struct {
+    uint16_t move;
+    uint8_t kind;
+    uint32_t checkXor;
+  } cases[] = {
       {HashNoMove, HashResult, 0},  // no best move
       {500, HashResult, 0},         // more than the position has
       {indices[2], HashEmpty, 0},
@@ -534,7 +565,9 @@ TEST_F(HashLineTest, ALineEndsWhereTheGameWouldEndInADraw) {
   // Knights out and back: the fifth move meets the first entry again, and the stored moves
   // run round the cycle. The line ends at the move that brings a position for the third
   // time, the game's occurrences counted, or that reaches the fifty-move draw.
-  const struct { int32_t rootSeen, clock, length; } cases[] = {
+  const struct {
+    int32_t rootSeen, clock, length;
+  } cases[] = {
       {1, 0, 8},   // the start position again after 4 and after 8 moves
       {2, 0, 4},   // the game stood there twice already
       {1, 97, 3},  // the third knight move makes the hundredth half-move

@@ -1,9 +1,10 @@
+#include "engine/makemove.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "board_fixture.h"
-#include "engine/makemove.h"
 
 namespace {
 
@@ -117,8 +118,7 @@ TEST_F(MakeMoveTest, RightsEndWhenKingOrRookMovesOrARookIsTaken) {
     uint8_t w0, w1, b0, b1;  // rights left afterwards
   } cases[] = {
       {"a1", "a2", 1, 0, 1, 1},  // the a1 rook leaves: the long right only
-      {"h1", "h2", 0, 1, 1, 1},
-      {"e1", "e2", 0, 0, 1, 1},
+      {"h1", "h2", 0, 1, 1, 1}, {"e1", "e2", 0, 0, 1, 1},
       {"a1", "a8", 1, 0, 1, 0},  // takes the a8 rook: both long rights
       {"h1", "h8", 0, 1, 0, 1},
   };

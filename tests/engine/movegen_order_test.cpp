@@ -37,7 +37,8 @@ std::vector<int32_t> MoversWithQuietSteps(const std::vector<int32_t>& index) {
     const int32_t code = piece < 0 ? -piece : piece;
     const int16_t* dir = SideTables[side];
     bool free = false;
-    if (code == Pawn) free = CurPos.Board[sq + dir[stForward]] == 0;
+    if (code == Pawn)
+      free = CurPos.Board[sq + dir[stForward]] == 0;
     else if (code == Knight)
       for (int32_t e = stKnight; e < stKnight + 8; ++e) free |= CurPos.Board[sq + dir[e]] == 0;
     else

@@ -26,7 +26,9 @@ struct TDigest {
     for (size_t i = 0; i < size; ++i) value = (value ^ bytes[i]) * 1099511628211u;
   }
   template <typename T>
-  void Add(const T& item) { Add(&item, sizeof item); }
+  void Add(const T& item) {
+    Add(&item, sizeof item);
+  }
 };
 
 void DigestOutputs(TDigest& digest) {

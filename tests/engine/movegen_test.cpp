@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "engine/movegen.h"
 
-#include "board_fixture.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "board_fixture.h"
 #include "engine/evaltables.h"
-#include "engine/movegen.h"
 #include "engine/notation.h"
 #include "engine/options.h"
 #include "engine/position.h"
@@ -83,9 +83,8 @@ TEST_F(Generator, StartPositionListScoresAndEvaluation) {
     std::vector<std::string> moves;
   };
   const Case cases[] = {
-      {StartFen,
-       {"d2d3", "d2d4", "e2e3", "e2e4", "c2c3", "c2c4", "f2f3", "f2f4", "b2b3", "b2b4",
-        "g2g3", "g2g4", "a2a3", "a2a4", "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"}},
+      {StartFen, {"d2d3", "d2d4", "e2e3", "e2e4", "c2c3", "c2c4", "f2f3", "f2f4", "b2b3", "b2b4",
+                  "g2g3", "g2g4", "a2a3", "a2a4", "h2h3", "h2h4", "b1a3", "b1c3", "g1f3", "g1h3"}},
       // Black walks the square list backwards and so meets its pieces in the same pattern.
       {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 0 1",
        {"d7d6", "d7d5", "e7e6", "e7e5", "c7c6", "c7c5", "f7f6", "f7f5", "b7b6", "b7b5",
@@ -182,9 +181,9 @@ TEST_F(Generator, MoveScoresRankCapturesByVictimAndExchange) {
 TEST_F(Generator, KnightThreatAndPawnStepsEnterTheEvaluation) {
   Load("4k3/8/4p3/3p4/8/2N5/8/4K3 w - - 0 1");
   Generate();
-  ASSERT_EQ(Texts(), (std::vector<std::string>{"c3b5", "c3d5", "c3a4", "c3e4", "c3a2", "c3e2",
-                                               "c3b1", "c3d1", "e1d2", "e1f2", "e1e2", "e1d1",
-                                               "e1f1"}));
+  ASSERT_EQ(Texts(),
+            (std::vector<std::string>{"c3b5", "c3d5", "c3a4", "c3e4", "c3a2", "c3e2", "c3b1",
+                                      "c3d1", "e1d2", "e1f2", "e1e2", "e1d1", "e1f1"}));
   EXPECT_EQ(List[1].Captured, -Pawn);
   // Knight 237 + 7 free targets + the pawn it threatens; king 350 + 5 safe steps.
   EXPECT_EQ(SideScore, 237 + 70 + 2 + 350 + 25);
@@ -246,11 +245,11 @@ TEST_F(Generator, CastlingNeedsRightsEmptySquaresAndSafePassage) {
   };
   const Case cases[] = {
       {"4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", "e1c1", true, true},
-      {"4k1r1/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", "e1c1", false, true},  // g1 attacked
-      {"4kr2/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", "e1c1", false, true},   // f1 attacked
-      {"4k3/8/8/8/8/8/8/RN2K2R w KQ - 0 1", "e1g1", "e1c1", true, false},   // b1 occupied
-      {"1r2k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", "e1c1", true, true},   // b1 only attacked
-      {"4r1k1/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", "e1c1", false, false}, // in check
+      {"4k1r1/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", "e1c1", false, true},   // g1 attacked
+      {"4kr2/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", "e1c1", false, true},    // f1 attacked
+      {"4k3/8/8/8/8/8/8/RN2K2R w KQ - 0 1", "e1g1", "e1c1", true, false},    // b1 occupied
+      {"1r2k3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", "e1c1", true, true},    // b1 only attacked
+      {"4r1k1/8/8/8/8/8/8/R3K2R w KQ - 0 1", "e1g1", "e1c1", false, false},  // in check
       {"4k3/8/8/8/8/8/8/R3K2R w K - 0 1", "e1g1", "e1c1", true, false},
       {"r3k2r/8/8/8/8/8/8/4K3 b kq - 0 1", "e8g8", "e8c8", true, true},
       {"r3k2r/8/8/8/8/8/8/4K1R1 b kq - 0 1", "e8g8", "e8c8", false, true},  // g8 attacked
@@ -281,12 +280,12 @@ TEST_F(Generator, EveryPieceThatCanTakeTheKingFlagsTheIllegalPosition) {
     uint8_t ownKingAttacked;
   };
   const Case cases[] = {
-      {"8/8/8/3k4/4P3/8/8/4K3 w - - 0 1", 0},    // pawn
-      {"8/8/3k4/8/4N3/8/8/4K3 w - - 0 1", 0},    // knight
-      {"8/8/8/8/7k/8/8/4B1K1 w - - 0 1", 0},     // bishop
-      {"4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", 0},    // rook
-      {"4k3/8/8/8/Q7/8/8/6K1 w - - 0 1", 0},     // queen
-      {"8/8/8/8/8/8/3k4/4K3 w - - 0 1", 1},      // kings side by side take each other
+      {"8/8/8/3k4/4P3/8/8/4K3 w - - 0 1", 0},  // pawn
+      {"8/8/3k4/8/4N3/8/8/4K3 w - - 0 1", 0},  // knight
+      {"8/8/8/8/7k/8/8/4B1K1 w - - 0 1", 0},   // bishop
+      {"4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", 0},  // rook
+      {"4k3/8/8/8/Q7/8/8/6K1 w - - 0 1", 0},   // queen
+      {"8/8/8/8/8/8/3k4/4K3 w - - 0 1", 1},    // kings side by side take each other
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
@@ -324,8 +323,9 @@ TEST_F(Generator, NeverStoresBeyondTheRoomItIsGiven) {
   EXPECT_EQ(SideScore, 4036);
 
   // A wide board crowded with queens has far more moves than a root list holds.
-  Load("Q1Q1Q1Q1Q1Q1Q1/14/1Q1Q1Q1Q1Q1Q1Q/14/Q1Q1Q1Q1Q1Q1Q1/14/1Q1Q1Q1Q1Q1Q1Q/14/"
-       "Q1Q1Q1Q1Q1Q1Q1/14/1Q1Q1Q1Q1Q1Q1Q/14/k12K w - - 0 1");
+  Load(
+      "Q1Q1Q1Q1Q1Q1Q1/14/1Q1Q1Q1Q1Q1Q1Q/14/Q1Q1Q1Q1Q1Q1Q1/14/1Q1Q1Q1Q1Q1Q1Q/14/"
+      "Q1Q1Q1Q1Q1Q1Q1/14/1Q1Q1Q1Q1Q1Q1Q/14/k12K w - - 0 1");
   Generate();
   EXPECT_EQ(NumMoves, ListRoom);
   EXPECT_TRUE(Untouched(ListRoom, ListRoom + GuardRoom));
@@ -353,7 +353,8 @@ TEST_F(Generator, TheSearchsGenerationDiffersOnlyInTheMoversAttackCounts) {
     for (int32_t i = 0; i < NumMoves; ++i)
       EXPECT_EQ(std::memcmp(&List[i], &moves[i], sizeof(TMove)), 0) << fen << " move " << i;
     EXPECT_EQ(std::vector<uint8_t>(AttackCount[side ^ 1], AttackCount[side ^ 1] + BoardBytes),
-              theirs) << fen;
+              theirs)
+        << fen;
     EXPECT_EQ(StaticEval, eval);
     EXPECT_EQ(SideScore, own);
     EXPECT_EQ(OppScore, opp);

@@ -1,13 +1,16 @@
+#include "engine/notation.h"
+
 #include <gtest/gtest.h>
 
 #include "board_fixture.h"
-#include "engine/notation.h"
 
 TEST(Notation, PieceLetters) {
-  const struct { int32_t code; const char* text; } cases[] = {
-      {1, "P"},  {-2, "N"}, {3, "B"},  {4, "R"},   {-5, "Q"},  {6, "K"},  {7, "P"},
-      {9, "L"},  {11, "G"}, {12, "+P"}, {-17, "+R"}, {0, "0"}, {127, "_"}, {18, "?"},
-      {-18, "?"}, {100, "?"}};
+  const struct {
+    int32_t code;
+    const char* text;
+  } cases[] = {{1, "P"},   {-2, "N"}, {3, "B"},   {4, "R"},   {-5, "Q"},   {6, "K"},
+               {7, "P"},   {9, "L"},  {11, "G"},  {12, "+P"}, {-17, "+R"}, {0, "0"},
+               {127, "_"}, {18, "?"}, {-18, "?"}, {100, "?"}};
   for (const auto& c : cases) EXPECT_EQ(PieceText(c.code), c.text) << c.code;
 }
 
@@ -44,11 +47,24 @@ TEST(Notation, SquaresAndMoves) {
 }
 
 TEST(Notation, Scores) {
-  const struct { int16_t score; uint8_t bound; const char* text; } cases[] = {
-      {0, 0, "cp 0"},          {-50, 0, "cp -50"},        {32733, 0, "cp 32733"},
-      {-32733, 0, "cp -32733"}, {32734, 0, "mate 33"},     {32766, 0, "mate 1"},
-      {-32766, 0, "mate -1"},  {-32734, 0, "mate -33"},   {-32768, 1, ""},
-      {32767, 0, ""},          {-32767, 2, ""},           {25, 1, "cp 25 lowerbound"},
-      {25, 2, "cp 25 upperbound"}, {32766, 1, "mate 1 lowerbound"}, {25, 3, "cp 25"}};
+  const struct {
+    int16_t score;
+    uint8_t bound;
+    const char* text;
+  } cases[] = {{0, 0, "cp 0"},
+               {-50, 0, "cp -50"},
+               {32733, 0, "cp 32733"},
+               {-32733, 0, "cp -32733"},
+               {32734, 0, "mate 33"},
+               {32766, 0, "mate 1"},
+               {-32766, 0, "mate -1"},
+               {-32734, 0, "mate -33"},
+               {-32768, 1, ""},
+               {32767, 0, ""},
+               {-32767, 2, ""},
+               {25, 1, "cp 25 lowerbound"},
+               {25, 2, "cp 25 upperbound"},
+               {32766, 1, "mate 1 lowerbound"},
+               {25, 3, "cp 25"}};
   for (const auto& c : cases) EXPECT_EQ(ScoreToText(c.score, c.bound), c.text) << c.score;
 }

@@ -1,10 +1,11 @@
 // "setoption": name and value reading, lookup, kinds, clamping and missing values.
+#include "engine/options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/flags.h"
-#include "engine/options.h"
 #include "engine/report.h"
 
 namespace {
@@ -45,19 +46,19 @@ TEST_F(SetOption, SpinAndCheckValuesAreReadAndClamped) {
       {"name MultiPV value 1000", opMultiPV, 512},
       {"name MultiPV value 0", opMultiPV, 1},
       {"name MultiPV value 7", opMultiPV, 7},
-      {"name MultiPV", opMultiPV, 1},                 // no value reads 0, clamped
+      {"name MultiPV", opMultiPV, 1},  // no value reads 0, clamped
       {"name Draw Score value -50", opDrawScore, -50},
       {"name Draw Score value -40000", opDrawScore, -32733},
       {"name Draw Score value 40000", opDrawScore, 32733},
       {"name Draw Score value -", opDrawScore, 0},
       {"name Selectivity value 12abc", opSelectivity, 12},
       {"name Selectivity value  \t 30", opSelectivity, 30},  // blanks after "value" skipped
-      {"name  Book Accept   value 9", opBookAccept, 9},       // the name is trimmed
+      {"name  Book Accept   value 9", opBookAccept, 9},      // the name is trimmed
       {"name Ponder value true", opPonder, 1},
       {"name Ponder value True", opPonder, 0},
       {"name Ponder value 1", opPonder, 0},
       {"name Futility Pruning value true", opFutilityPruning, 1},
-      {"name Futility Pruning", opFutilityPruning, 0},   // no value: false
+      {"name Futility Pruning", opFutilityPruning, 0},  // no value: false
   };
   for (const TValueCase& c : cases) {
     Options[c.option].Value = 99;
@@ -75,7 +76,11 @@ TEST_F(SetOption, StringTakesTheWholeRestOfTheLine) {
 }
 
 TEST_F(SetOption, NamesAreMatchedInAnyCaseAndValuesKeepTheirs) {
-  const struct { const char* arguments; TOptionIndex option; int32_t value; } cases[] = {
+  const struct {
+    const char* arguments;
+    TOptionIndex option;
+    int32_t value;
+  } cases[] = {
       {"name multipv value 5", opMultiPV, 5},
       {"name MultiPv value 6", opMultiPV, 6},
       {"name MultiPV  value 7", opMultiPV, 7},  // trailing blanks are trimmed

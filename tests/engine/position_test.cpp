@@ -108,9 +108,11 @@ TEST(Geometry, SquareConversions) {
   EXPECT_EQ(SquareToXY(Sq("e4")).X, 4);
   EXPECT_EQ(SquareToXY(Sq("e4")).Y, 3);
 
-  const struct { const char* text; int32_t sq; } cases[] = {
-      {"e4", 55}, {"a1", 21}, {"h8", 98}, {"z9", 98}, {"e0", 25}, {"e", 0}, {"E4", 0},
-      {"", 0},    {"e4x", 55}, {"4e", 0}, {"a10", 21}};
+  const struct {
+    const char* text;
+    int32_t sq;
+  } cases[] = {{"e4", 55}, {"a1", 21}, {"h8", 98},  {"z9", 98}, {"e0", 25}, {"e", 0},
+               {"E4", 0},  {"", 0},    {"e4x", 55}, {"4e", 0},  {"a10", 21}};
   for (const auto& c : cases) EXPECT_EQ(SquareFromText(c.text), c.sq) << c.text;
 
   EXPECT_EQ(PieceFromLetter("N"), Knight);

@@ -1,20 +1,21 @@
 // The report lines built from the search's progress record and principal lines.
+#include "engine/report.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "board_fixture.h"
 #include "engine/driver.h"
 #include "engine/flags.h"
 #include "engine/hash.h"
-#include "engine/options.h"
-#include "engine/report.h"
 #include "engine/makemove.h"
 #include "engine/movegen.h"
 #include "engine/notation.h"
+#include "engine/options.h"
 #include "engine/search.h"
-#include "board_fixture.h"
 
 namespace {
 
@@ -46,12 +47,15 @@ TEST_F(Reports, StatisticsShowTheTableFillOnlyWithATable) {
   SearchStatus.SearchTime = 1500;
   SearchStatus.Nodes = 3000000;
   SearchStatus.NodesPerSecond = 2000000;
-  const struct { uint32_t entries, filled; const char* tail; } cases[] = {
+  const struct {
+    uint32_t entries, filled;
+    const char* tail;
+  } cases[] = {
       {0, 0, ""},
       {1024, 512, " hashfull 500"},
       {1024, 1023, " hashfull 999"},
-      {1024, 1, " hashfull 1"},      // 0.98 per mille, rounded up
-      {1024, 1000, " hashfull 977"}, // 976.56
+      {1024, 1, " hashfull 1"},               // 0.98 per mille, rounded up
+      {1024, 1000, " hashfull 977"},          // 976.56
       {1u << 28, 3u << 26, " hashfull 750"},  // the per-mille product needs 64 bits
   };
   for (const auto& c : cases) {
@@ -201,7 +205,11 @@ TEST_F(LineReports, MultiPVRowsFollowTheRootOrder) {
   for (int32_t i = 0; i < RootMoveCount; ++i) RootOrder[i] = i;
   std::fill(RootLine, RootLine + RootMoveCount, 0);
   ClearRows();
-  const struct { int32_t order[3]; int32_t root, line; const char* sent; } steps[] = {
+  const struct {
+    int32_t order[3];
+    int32_t root, line;
+    const char* sent;
+  } steps[] = {
       {{0, 1, 2}, 0, 1, "1 e2e4\n"},
       // A new best line moves the old best down a row: both rows are sent, in rank order.
       {{1, 0, 2}, 1, 2, "1 d2d4\n2 e2e4\n"},

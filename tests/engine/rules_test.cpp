@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
+#include "engine/rules.h"
 
-#include "board_fixture.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
-
 #include <string>
 #include <vector>
 
+#include "board_fixture.h"
 #include "engine/bookhook.h"
 #include "engine/driver.h"
 #include "engine/evaltables.h"
@@ -16,7 +16,6 @@
 #include "engine/notation.h"
 #include "engine/options.h"
 #include "engine/position.h"
-#include "engine/rules.h"
 #include "engine/setup.h"
 
 namespace {
@@ -145,9 +144,10 @@ TEST_F(LegalMoves, KeepsTheGeneratedOrderAndDropsMovesThatExposeTheKing) {
       {"8/8/8/KPp4r/8/8/8/4k3 w - c6 0 1", {"a5b6", "a5a6", "a5a4", "b5b6"}, 0},
       // In check, only the interposition and the king's steps remain.
       {"4k3/8/8/8/1b6/7R/3K4/8 w - - 0 1",
-       {"h3c3", "d2e3", "d2c1", "d2d3", "d2c2", "d2e2", "d2d1"}, 1},
-      {"4r1k1/8/8/8/8/8/4q3/4K3 w - - 0 1", {}, 1},   // mate
-      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", {}, 0},      // stalemate
+       {"h3c3", "d2e3", "d2c1", "d2d3", "d2c2", "d2e2", "d2d1"},
+       1},
+      {"4r1k1/8/8/8/8/8/4q3/4K3 w - - 0 1", {}, 1},  // mate
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", {}, 0},     // stalemate
       // With two kings (a position text may have them) neither may be left attacked:
       // the king on h1 may not move while the one on b1 is in check.
       {"1r2k3/8/8/8/8/8/8/1K5K w - - 0 1", {"b1a2", "b1c2", "b1a1", "b1c1"}, 1},
@@ -180,7 +180,8 @@ TEST_F(LegalMoves, RootExtrasIndexTheGeneratedListAndLeaveThePositionAlone) {
   EXPECT_EQ(CurPos.HashHi, before.HashHi);
   EXPECT_EQ(CurPos.SideToMove, before.SideToMove);
   EXPECT_EQ(CurPos.EpSquare, before.EpSquare);
-  EXPECT_EQ(std::memcmp(CurPos.CapturedCount, before.CapturedCount, sizeof before.CapturedCount), 0);
+  EXPECT_EQ(std::memcmp(CurPos.CapturedCount, before.CapturedCount, sizeof before.CapturedCount),
+            0);
   EXPECT_EQ(std::memcmp(SideTable, table, sizeof table), 0);
 }
 
@@ -199,7 +200,7 @@ uint16_t WhiteSquaresWeight(const TPosition& pos) {
 TEST_F(LegalMoves, TheRootFilterWeighsEachKeptMoveThroughTheBookHook) {
   Load("4k3/8/8/8/1b6/7R/3K4/8 w - - 0 1");
   const TPosition before = CurPos;
-  const int32_t base = 1 + SquareOf(3, 1) + SquareOf(7, 2);   // Kd2, Rh3
+  const int32_t base = 1 + SquareOf(3, 1) + SquareOf(7, 2);  // Kd2, Rh3
   BookHook.HasTable = [] { return true; };
   BookHook.Weight = WhiteSquaresWeight;
   Filter(true);

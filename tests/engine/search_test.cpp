@@ -1,5 +1,7 @@
 // The node search seen through the root tables: mate and draw scores, the null move,
 // the quiescence threshold and the move stack's limit.
+#include "engine/search.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +20,6 @@
 #include "engine/position.h"
 #include "engine/report.h"
 #include "engine/rules.h"
-#include "engine/search.h"
 #include "engine/setup.h"
 #include "engine/timecontrol.h"
 
@@ -167,9 +168,13 @@ TEST_F(Search, ARepeatedGamePositionScoresTheDrawScoreFromTheRootSide) {
 TEST_F(Search, TheMoveCountDrawComesAtTheLimitUnlessAGoodCaptureIsLeft) {
   // Rf4 leaves the rook to the king (scored 141), Nd4 the knight (135); Rxb7 resets the clock.
   const std::string fen = "position fen 8/1p6/8/4k3/8/8/1RN5/5R1K w - - ";
-  const struct { int clock; const char* move; bool drawn; } cases[] = {
-      {98, "h1g1", true}, {97, "h1g1", false}, {98, "c2d4", true}, {97, "c2d4", false},
-      {98, "f1f4", false}, {98, "b2b7", false},
+  const struct {
+    int clock;
+    const char* move;
+    bool drawn;
+  } cases[] = {
+      {98, "h1g1", true},  {97, "h1g1", false}, {98, "c2d4", true},
+      {97, "c2d4", false}, {98, "f1f4", false}, {98, "b2b7", false},
   };
   Options[opMultiPV].Value = 64;  // every root move gets an exact score
   for (int32_t drawScore : {25, -40}) {
@@ -354,12 +359,16 @@ TEST_F(Search, TheTablesMoveForTheNodeIsSearchedFirstAndOnlyOnce) {
   ReadMemoryLimit();
   ResizeHash(104857);
   ASSERT_NE(HashEntries, 0u);
-  struct { uint16_t stored; int32_t second; } cases[] = {{0, 1}, {7, 0}, {19, 0}, {HashNoMove, 1}};
+  struct {
+    uint16_t stored;
+    int32_t second;
+  } cases[] = {{0, 1}, {7, 0}, {19, 0}, {HashNoMove, 1}};
   for (const auto& c : cases) {
     for (const bool limited : {true, false}) {
       ClearHash();
       HandleCommand("position startpos");
-      HashTable[GamePos.HashLo & HashMask] = THashEntry{GamePos.HashHi, 0, c.stored, 1, HashUpperBound};
+      HashTable[GamePos.HashLo & HashMask] =
+          THashEntry{GamePos.HashHi, 0, c.stored, 1, HashUpperBound};
       SearchAsNode("position startpos", 0, 0, limited ? 1 : Unlimited);
       if (limited) {
         EXPECT_EQ(PV[3][0], c.stored == HashNoMove ? 0 : c.stored) << c.stored;

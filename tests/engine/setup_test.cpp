@@ -133,7 +133,8 @@ TEST(ReadPositionText, RowRepairs) {
   std::string text = "rnbqkbnrrnbqkbnrrnbqkbnr";
   for (int i = 0; i < 8; ++i) text += "/23";
   text += "/K w - - 0 1";
-  EXPECT_EQ(SetUpPosition(text), "Row 1 too long\nColumn overflow\nColumn overflow\nColumn overflow\n");
+  EXPECT_EQ(SetUpPosition(text),
+            "Row 1 too long\nColumn overflow\nColumn overflow\nColumn overflow\n");
   EXPECT_EQ(GameOpt.BoardWidth, 23);
   EXPECT_EQ(GameOpt.BoardHeight, 7);
   EXPECT_EQ(FenPos.Board[SquareOf(22, 6)], -Knight);
@@ -147,7 +148,8 @@ TEST(ReadPositionText, RowRepairs) {
   EXPECT_EQ(SetUpPosition("8/1/8 w - - 0 1"), "Row 2 too short\n");
   EXPECT_EQ(GameOpt.BoardWidth, 2);
 
-  EXPECT_EQ(SetUpPosition("1/8/8 w - - 0 1"), "Row 1 too short\nRow 2 too long\nFirst row too short\n");
+  EXPECT_EQ(SetUpPosition("1/8/8 w - - 0 1"),
+            "Row 1 too short\nRow 2 too long\nFirst row too short\n");
   EXPECT_EQ(GameOpt.BoardWidth, 2);
   EXPECT_EQ(GameOpt.BoardHeight, 3);
 
@@ -159,7 +161,10 @@ TEST(ReadPositionText, RowRepairs) {
 
 TEST(ReadPositionText, FieldMessages) {
   StartChess();
-  const struct { const char* text; const char* messages; } cases[] = {
+  const struct {
+    const char* text;
+    const char* messages;
+  } cases[] = {
       {"4k3/8/8/8/8/8/8/4KX2 w - - 0 1", "Unknown figure X\n"},
       {"4k3/8/8/8/8/8/8/4K*2 w - - 0 1", "Figure, integer or '/' expected but * found\n"},
       {"4k3/8/8/8/8/8/8/4K3 w x - 0 1", "- expected\n"},
@@ -176,9 +181,16 @@ TEST(ReadPositionText, FieldMessages) {
 
 TEST(ReadPositionText, HostileTextsStillGiveABoard) {
   StartChess();
-  const char* texts[] = {
-      "", " ", "/", "//////////////////////////////", "99999999999k/8 w", "4294967295K/8",
-      "2147483647/2147483647/K", "K2147483647p/8", "-/-", "8/8/8/8/8/8/8/8 w KQkqKQkq e9 99999999999 99999999999"};
+  const char* texts[] = {"",
+                         " ",
+                         "/",
+                         "//////////////////////////////",
+                         "99999999999k/8 w",
+                         "4294967295K/8",
+                         "2147483647/2147483647/K",
+                         "K2147483647p/8",
+                         "-/-",
+                         "8/8/8/8/8/8/8/8 w KQkqKQkq e9 99999999999 99999999999"};
   for (const char* text : texts) {
     SetUpPosition(text);
     ASSERT_GE(GameOpt.BoardWidth, 2) << text;

@@ -1,4 +1,6 @@
 // The "go" parameters, the limits computed from them, and the engine clock's lag rule.
+#include "engine/timecontrol.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "engine/flags.h"
 #include "engine/position.h"
 #include "engine/report.h"
-#include "engine/timecontrol.h"
 #include "support/format.h"
 
 namespace {

@@ -68,9 +68,7 @@ void WriteFullBook() {
   std::fclose(file);
 }
 
-bool StartsWith(const std::string& line, const char* prefix) {
-  return line.rfind(prefix, 0) == 0;
-}
+bool StartsWith(const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; }
 
 // A table size above 1 MB, or a book file the input names, could exhaust the memory or
 // block on a device; the name parsing itself is left as it came.

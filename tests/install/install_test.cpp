@@ -1,7 +1,6 @@
 // The installed programs as users get them: an install into a scratch DESTDIR, run
 // through the links a user types, and the file list of the Debian package.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -51,8 +50,11 @@ class Installed : public ::testing::Test {
   void SetUp() override {
     for (const char* component : {"programs", "links"}) {
       std::string out;
-      ASSERT_EQ(Shell("DESTDIR=" + Root() + " " KPX_CMAKE " --install " + Build +
-                    " --prefix " + Prefix + " --component " + component, &out), 0) << out;
+      ASSERT_EQ(Shell("DESTDIR=" + Root() + " " KPX_CMAKE " --install " + Build + " --prefix " +
+                          Prefix + " --component " + component,
+                      &out),
+                0)
+          << out;
     }
   }
   // The scratch folder without its final '/', as DESTDIR.
@@ -90,22 +92,30 @@ TEST_F(Installed, TheBookToolStartedThroughItsLinkWritesTheSameBookAsTheBuild) {
   TTempDir out;
   std::string log;
   ASSERT_EQ(Shell(Path("bin/kpx-book") + " -e " KPX_SOURCE_DIR "/data/openings.txt -o " +
-                out.File("ECO.dat"), &log), 0) << log;
+                      out.File("ECO.dat"),
+                  &log),
+            0)
+      << log;
   EXPECT_EQ(ReadAll(out.File("ECO.dat")), ReadAll(Path("lib/kpx/ECO.dat")));
   EXPECT_EQ(ReadAll(out.File("ECO/ECONames.txt")), ReadAll(Path("lib/kpx/ECO/ECONames.txt")));
 }
 
 TEST_F(Installed, ThePlayerStartedThroughItsLinkPlaysAgainstTheEngineBesideTheRealFile) {
   std::string out;
-  ASSERT_EQ(Shell("printf 'e4\\nquit\\n' | " + Path("bin/kpx-play") + " --ascii --level depth 2",
-                  &out), 0) << out;
+  ASSERT_EQ(
+      Shell("printf 'e4\\nquit\\n' | " + Path("bin/kpx-play") + " --ascii --level depth 2", &out),
+      0)
+      << out;
   EXPECT_NE(out.find("KPX plays "), std::string::npos) << out;
   EXPECT_NE(out.find("(book)"), std::string::npos) << out;
 }
 
 TEST_F(Installed, TheAnnotatorStartedThroughItsLinkAnnotatesWithTheEngineBesideTheRealFile) {
   std::string out;
-  ASSERT_EQ(Shell("printf '1. e4 e5 2. Nf3 *\\n' | " + Path("bin/kpx-annotate") + " --depth 2 --quiet -", &out), 0)
+  ASSERT_EQ(
+      Shell("printf '1. e4 e5 2. Nf3 *\\n' | " + Path("bin/kpx-annotate") + " --depth 2 --quiet -",
+            &out),
+      0)
       << out;
   EXPECT_NE(out.find("[Annotator \"KPX\"]"), std::string::npos) << out;
   EXPECT_NE(out.find("2. Nf3 {[%eval "), std::string::npos) << out;
@@ -149,14 +159,23 @@ TEST_F(Installed, UninstallRemovesTheListedFilesAndOnlyTheFoldersLeftEmpty) {
 
   std::string log;
   ASSERT_EQ(Shell("DESTDIR=" + Root() + " " KPX_CMAKE " -DMANIFEST=" + scratch.File("manifest") +
-                " -P " + Build + "/packaging/uninstall.cmake", &log), 0) << log;
+                      " -P " + Build + "/packaging/uninstall.cmake",
+                  &log),
+            0)
+      << log;
   std::vector<std::string> left;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Root()))
     left.push_back(entry.path().string().substr(Root().size()));
   std::sort(left.begin(), left.end());
-  const std::vector<std::string> expected = {"/usr", "/usr/local", "/usr/local/bin",
-      "/usr/local/lib", "/usr/local/lib/kpx", "/usr/local/lib/kpx/mybook.dat",
-      "/usr/local/share", "/usr/local/share/man", "/usr/local/share/man/man6"};
+  const std::vector<std::string> expected = {"/usr",
+                                             "/usr/local",
+                                             "/usr/local/bin",
+                                             "/usr/local/lib",
+                                             "/usr/local/lib/kpx",
+                                             "/usr/local/lib/kpx/mybook.dat",
+                                             "/usr/local/share",
+                                             "/usr/local/share/man",
+                                             "/usr/local/share/man/man6"};
   EXPECT_EQ(left, expected);
 }
 
@@ -181,28 +200,28 @@ TEST(Package, HoldsTheProgramFolderTheSharedDataTheGameLinksManPagesAndDebianDoc
   std::istringstream lines(contents);
   for (std::string line; std::getline(lines, line);)
     entries.push_back(std::regex_replace(line, field, "$1 $2"));
-  for (const char* entry : {
-           "-rwxr-xr-x root/root ./usr/lib/kpx/kpx",
-           "-rwxr-xr-x root/root ./usr/lib/kpx/kpx-book",
-           "-rwxr-xr-x root/root ./usr/lib/kpx/kpx-play",
-           "-rwxr-xr-x root/root ./usr/lib/kpx/kpx-annotate",
-           "lrwxrwxrwx root/root ./usr/lib/kpx/ECO.dat -> ../../share/kpx/ECO.dat",
-           "lrwxrwxrwx root/root ./usr/lib/kpx/ECO/ECONames.txt -> ../../../share/kpx/ECO/ECONames.txt",
-           "-rw-r--r-- root/root ./usr/share/kpx/ECO.dat",
-           "-rw-r--r-- root/root ./usr/share/kpx/ECO/ECONames.txt",
-           "lrwxrwxrwx root/root ./usr/games/kpx -> ../lib/kpx/kpx",
-           "lrwxrwxrwx root/root ./usr/games/kpx-book -> ../lib/kpx/kpx-book",
-           "lrwxrwxrwx root/root ./usr/games/kpx-play -> ../lib/kpx/kpx-play",
-           "lrwxrwxrwx root/root ./usr/games/kpx-annotate -> ../lib/kpx/kpx-annotate",
-           "-rw-r--r-- root/root ./usr/share/man/man6/kpx.6.gz",
-           "-rw-r--r-- root/root ./usr/share/man/man6/kpx-book.6.gz",
-           "-rw-r--r-- root/root ./usr/share/man/man6/kpx-play.6.gz",
-           "-rw-r--r-- root/root ./usr/share/man/man6/kpx-annotate.6.gz",
-           "-rw-r--r-- root/root ./usr/share/doc/kpx/copyright",
-           "-rw-r--r-- root/root ./usr/share/doc/kpx/changelog.gz",
-           "-rw-r--r-- root/root ./usr/share/doc/kpx/README.md.gz"})
-    EXPECT_NE(std::find(entries.begin(), entries.end(), entry), entries.end())
-        << entry << "\n" << contents;
+  for (const char* entry :
+       {"-rwxr-xr-x root/root ./usr/lib/kpx/kpx", "-rwxr-xr-x root/root ./usr/lib/kpx/kpx-book",
+        "-rwxr-xr-x root/root ./usr/lib/kpx/kpx-play",
+        "-rwxr-xr-x root/root ./usr/lib/kpx/kpx-annotate",
+        "lrwxrwxrwx root/root ./usr/lib/kpx/ECO.dat -> ../../share/kpx/ECO.dat",
+        "lrwxrwxrwx root/root ./usr/lib/kpx/ECO/ECONames.txt -> "
+        "../../../share/kpx/ECO/ECONames.txt",
+        "-rw-r--r-- root/root ./usr/share/kpx/ECO.dat",
+        "-rw-r--r-- root/root ./usr/share/kpx/ECO/ECONames.txt",
+        "lrwxrwxrwx root/root ./usr/games/kpx -> ../lib/kpx/kpx",
+        "lrwxrwxrwx root/root ./usr/games/kpx-book -> ../lib/kpx/kpx-book",
+        "lrwxrwxrwx root/root ./usr/games/kpx-play -> ../lib/kpx/kpx-play",
+        "lrwxrwxrwx root/root ./usr/games/kpx-annotate -> ../lib/kpx/kpx-annotate",
+        "-rw-r--r-- root/root ./usr/share/man/man6/kpx.6.gz",
+        "-rw-r--r-- root/root ./usr/share/man/man6/kpx-book.6.gz",
+        "-rw-r--r-- root/root ./usr/share/man/man6/kpx-play.6.gz",
+        "-rw-r--r-- root/root ./usr/share/man/man6/kpx-annotate.6.gz",
+        "-rw-r--r-- root/root ./usr/share/doc/kpx/copyright",
+        "-rw-r--r-- root/root ./usr/share/doc/kpx/changelog.gz",
+        "-rw-r--r-- root/root ./usr/share/doc/kpx/README.md.gz"})
+    EXPECT_NE(std::find(entries.begin(), entries.end(), entry), entries.end()) << entry << "\n"
+                                                                               << contents;
   // The links of `make install` stay out of the package.
   EXPECT_EQ(contents.find("./usr/bin/"), std::string::npos) << contents;
 
@@ -216,7 +235,9 @@ TEST(Package, HoldsTheProgramFolderTheSharedDataTheGameLinksManPagesAndDebianDoc
     std::smatch m;
     ASSERT_TRUE(std::regex_match(line, m, sized)) << line;
     if (m[3].length() == 0) continue;  // the root of the tree
-    const long long bytes = m[1] == "l" ? (long long)m[4].length() : m[1] == "d" ? 1 : std::stoll(m[2]);
+    const long long bytes = m[1] == "l"   ? (long long)m[4].length()
+                            : m[1] == "d" ? 1
+                                          : std::stoll(m[2]);
     kib += (bytes + 1023) / 1024;
   }
   std::string size;
@@ -225,8 +246,11 @@ TEST(Package, HoldsTheProgramFolderTheSharedDataTheGameLinksManPagesAndDebianDoc
 
   // The man pages name the package's own folders.
   std::string page;
-  ASSERT_EQ(Shell("dpkg-deb --fsys-tarfile " + deb + " | tar -xOf - ./usr/share/man/man6/kpx.6.gz"
-                  " | gzip -dc", &page), 0);
+  ASSERT_EQ(Shell("dpkg-deb --fsys-tarfile " + deb +
+                      " | tar -xOf - ./usr/share/man/man6/kpx.6.gz"
+                      " | gzip -dc",
+                  &page),
+            0);
   EXPECT_NE(page.find(".I /usr/lib/kpx/ECO.dat"), std::string::npos) << page;
 
   std::string depends;

@@ -6,13 +6,13 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testutil/engine_process.h"
@@ -29,7 +29,8 @@ struct TRun {
 };
 
 // Types the lines, ends the input and collects everything the player writes.
-TRun Play(const std::vector<std::string>& lines, std::vector<std::string> args = {}, int timeoutMs = 60000) {
+TRun Play(const std::vector<std::string>& lines, std::vector<std::string> args = {},
+          int timeoutMs = 60000) {
   args.insert(args.begin(), {"--ascii", "--level", "depth", "2", "--option", "OwnBook=false"});
   EngineProcess player(Player, args);
   for (const std::string& line : lines) player.Send(line);
@@ -42,7 +43,9 @@ TRun Play(const std::vector<std::string>& lines, std::vector<std::string> args =
 }
 
 std::string TempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("kpx-play-" + std::to_string(::getpid()) + "-" + name)).string();
+  return (std::filesystem::temp_directory_path() /
+          ("kpx-play-" + std::to_string(::getpid()) + "-" + name))
+      .string();
 }
 
 std::string FileText(const std::string& path) {
@@ -54,9 +57,11 @@ std::string FileText(const std::string& path) {
 
 // The FEN lines the "fen" command printed, in order.
 std::vector<std::string> FenLines(const std::string& output) {
-  static const std::regex fen(R"(([1-8pnbrqkPNBRQK]+/){7}[1-8pnbrqkPNBRQK]+ [wb] [KQkq-]+ \S+ \d+ \d+)");
+  static const std::regex fen(
+      R"(([1-8pnbrqkPNBRQK]+/){7}[1-8pnbrqkPNBRQK]+ [wb] [KQkq-]+ \S+ \d+ \d+)");
   std::vector<std::string> found;
-  for (std::sregex_iterator it(output.begin(), output.end(), fen), end; it != end; ++it) found.push_back(it->str());
+  for (std::sregex_iterator it(output.begin(), output.end(), fen), end; it != end; ++it)
+    found.push_back(it->str());
   return found;
 }
 
@@ -87,7 +92,8 @@ TEST(PlaySession, MovesInBothNotationsAreAnsweredByLegalEngineMoves) {
   // Each reply was taken into the game as a legal move (kpx-play refuses others), and the
   // saved game replays without an illegal move.
   const std::string text = FileText(pgn);
-  EXPECT_TRUE(std::regex_search(text, std::regex(R"(1\. e4 \S+ 2\. Nf3 \S+ 3\. Bc4 \S+ \*)"))) << text;
+  EXPECT_TRUE(std::regex_search(text, std::regex(R"(1\. e4 \S+ 2\. Nf3 \S+ 3\. Bc4 \S+ \*)")))
+      << text;
   const TRun replay = Play({"load " + pgn, "fen", "quit"});
   EXPECT_EQ(replay.Output.find("illegal"), std::string::npos) << replay.Output;
   std::filesystem::remove(pgn);
@@ -105,14 +111,16 @@ TEST(PlaySession, RefusedInputSaysWhyAndLeavesTheGameAsItWas) {
       {fen, "Qd1", "Qd1: no queen can reach d1"},
       {fen, "e4", "e4: no pawn can reach e4"},
       {fen, "O-O", "O-O: White has no right to castle king-side"},
-      {"4k3/8/8/8/8/8/8/R3KB1R w KQ - 0 1", "O-O", "O-O: the piece on f1 stands between king and rook"},
+      {"4k3/8/8/8/8/8/8/R3KB1R w KQ - 0 1", "O-O",
+       "O-O: the piece on f1 stands between king and rook"},
       {"4k3/8/8/8/8/8/4r3/R3K2R w KQ - 0 1", "O-O-O", "O-O-O: the king is in check"},
       {"4k3/8/8/8/8/5r2/8/R3K2R w KQ - 0 1", "O-O", "O-O: the king would pass through check on f1"},
       {"4k3/8/8/8/8/2r5/8/R3K2R w KQ - 0 1", "O-O-O", "O-O-O: the king would land in check on c1"},
       {"4k3/8/8/8/8/8/5r2/4K3 w - - 0 1", "Ke2", "Ke2: the king would be in check on e2"},
       {fen, "Nxd4", "Nxd4 is ambiguous"},
       {fen, "Nfxd4", "Nfxd4: there is nothing to capture on d4"},
-      {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a8=K", "a8=K: a pawn becomes a queen, rook, bishop or knight, not a king"},
+      {"4k3/P7/8/8/8/8/8/4K3 w - - 0 1", "a8=K",
+       "a8=K: a pawn becomes a queen, rook, bishop or knight, not a king"},
       {fen, "b3b5", "b3b5: the knight on b3 cannot go to b5"},
       {fen, "a5a4", "a5a4: the piece on a5 is not yours"},
       {fen, "c3c4", "c3c4: there is no piece on c3"},
@@ -122,8 +130,10 @@ TEST(PlaySession, RefusedInputSaysWhyAndLeavesTheGameAsItWas) {
       {fen, "setboard 4k3/8/8/8/8/8/8/4K2 w - - 0 1", "Bad FEN: rank 1 has 7 squares, not 8"},
       {fen, "setboard 4k3/8/8/8/8/8/8/4K3 white", "Bad FEN: a FEN has the fields"},
       {fen, "setboard 4k3/8/8/8/8/8/8/4K3 w - e4 0 1", "Bad FEN: the en-passant square must be"},
-      {fen, "setboard 4k3/8/8/8/8/8/8/4R1K1 w - - 0 1", "Bad FEN: the side not to move is in check"},
-      {fen, "setboard 4k3/8/8/8/8/8/8/4K3 w K - 0 1", "Bad FEN: castling K needs the king and the rook at home"},
+      {fen, "setboard 4k3/8/8/8/8/8/8/4R1K1 w - - 0 1",
+       "Bad FEN: the side not to move is in check"},
+      {fen, "setboard 4k3/8/8/8/8/8/8/4K3 w K - 0 1",
+       "Bad FEN: castling K needs the king and the rook at home"},
       {fen, "setboard 4k3/8/8/8/8/8/8/8 w - - 0 1", "Bad FEN: each side needs one king"},
       {fen, "frobnicate", "Unknown command 'frobnicate'; type help"},
       {fen, "!!!", "Unknown command '!!!'; type help"},
@@ -148,16 +158,20 @@ TEST(PlaySession, UndoTakesBackTheMovePairAndFlipTurnsTheBoard) {
   ASSERT_EQ(fens.size(), 2u) << run.Output;
   EXPECT_NE(fens[0], StartFen);
   EXPECT_EQ(fens[1], StartFen);
-  EXPECT_NE(run.Output.find("There is no move of yours to take back"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("There is no move of yours to take back"), std::string::npos)
+      << run.Output;
   // White below at first; after flip the board's first row is rank 1 and files run h to a.
   EXPECT_NE(run.Output.find(" 8  r  n  b  q  k  b  n  r"), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find(" 1  R  N  B  K  Q  B  N  R"), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find("    h  g  f  e  d  c  b  a"), std::string::npos) << run.Output;
   // Each player's row of the panel stands beside the half of the board that player's pieces hold.
-  EXPECT_NE(run.Output.find(" 8  r  n  b  q  k  b  n  r      Black  KPX"), std::string::npos) << run.Output;
-  EXPECT_NE(run.Output.find(" 1  R  N  B  K  Q  B  N  R    > White  You"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find(" 8  r  n  b  q  k  b  n  r      Black  KPX"), std::string::npos)
+      << run.Output;
+  EXPECT_NE(run.Output.find(" 1  R  N  B  K  Q  B  N  R    > White  You"), std::string::npos)
+      << run.Output;
   const TRun black = Play({"quit"}, {"--black"});
-  EXPECT_NE(black.Output.find(" 1  R  N  B  K  Q  B  N  R      White  KPX"), std::string::npos) << black.Output;
+  EXPECT_NE(black.Output.find(" 1  R  N  B  K  Q  B  N  R      White  KPX"), std::string::npos)
+      << black.Output;
 }
 
 TEST(PlaySession, SmallPieceAndPromotionLettersAreReadAsCapitals) {
@@ -165,8 +179,8 @@ TEST(PlaySession, SmallPieceAndPromotionLettersAreReadAsCapitals) {
   struct TCase {
     std::string Input, Played;
   } cases[] = {
-      {"nc3", "1. Nc3 "}, {"nxa3", "1. Nxa3 "}, {"o-o", "1. O-O "}, {"b8q", "1. b8=Q "}, {"bxc8q", "1. bxc8=Q+ "},
-      {"bxc8=q", "1. bxc8=Q+ "},
+      {"nc3", "1. Nc3 "},  {"nxa3", "1. Nxa3 "},     {"o-o", "1. O-O "},
+      {"b8q", "1. b8=Q "}, {"bxc8q", "1. bxc8=Q+ "}, {"bxc8=q", "1. bxc8=Q+ "},
   };
   for (const TCase& c : cases) {
     const TRun run = Play({c.Input, "quit"}, {"--fen", fen});
@@ -191,18 +205,27 @@ TEST(PlaySession, GamesEndByTheRulesInWords) {
     std::string Move, Words;
   } cases[] = {
       {{"--fen", "6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1"}, "Ra8#", "Checkmate: White wins  1-0"},
-      {{"--black", "--fen", "r3k3/8/8/8/8/8/5PPP/6K1 b - - 0 1"}, "Ra1", "Checkmate: Black wins  0-1"},
+      {{"--black", "--fen", "r3k3/8/8/8/8/8/5PPP/6K1 b - - 0 1"},
+       "Ra1",
+       "Checkmate: Black wins  0-1"},
       {{"--fen", "k7/8/8/1Q6/8/8/8/K7 w - - 0 1"}, "Qb6", "Stalemate: the game is drawn  1/2-1/2"},
-      {{"--fen", "k7/8/8/8/8/8/1r6/K7 w - - 0 1"}, "Kxb2", "Draw: neither side has the material to mate"},
-      {{"--fen", "k7/8/8/8/8/8/1r6/KN6 w - - 0 1"}, "Kxb2", "Draw: neither side has the material to mate"},
-      {{"--fen", "k7/8/8/8/8/8/1r6/K4b2 w - - 0 1"}, "Kxb2", "Draw: neither side has the material to mate"},
+      {{"--fen", "k7/8/8/8/8/8/1r6/K7 w - - 0 1"},
+       "Kxb2",
+       "Draw: neither side has the material to mate"},
+      {{"--fen", "k7/8/8/8/8/8/1r6/KN6 w - - 0 1"},
+       "Kxb2",
+       "Draw: neither side has the material to mate"},
+      {{"--fen", "k7/8/8/8/8/8/1r6/K4b2 w - - 0 1"},
+       "Kxb2",
+       "Draw: neither side has the material to mate"},
       {{"--fen", "k7/8/8/8/8/8/8/KR6 w - - 99 80"}, "Rb2", "Draw by the fifty-move rule  1/2-1/2"},
       {{"--fen", "k7/8/8/8/8/8/8/KR6 w - - 0 1"}, "resign", "White resigns  0-1"},
   };
   for (const TCase& c : cases) {
     const TRun run = Play({c.Move, "e4", "quit"}, c.Args);
     EXPECT_NE(run.Output.find(c.Words), std::string::npos) << c.Move << "\n" << run.Output;
-    EXPECT_NE(run.Output.find("The game is over"), std::string::npos) << c.Move << "\n" << run.Output;
+    EXPECT_NE(run.Output.find("The game is over"), std::string::npos) << c.Move << "\n"
+                                                                      << run.Output;
     EXPECT_EQ(run.Output.find("KPX plays"), std::string::npos) << c.Move << "\n" << run.Output;
     // The last board keeps the player's side below, though the other side is to move.
     const bool whiteBelow = run.Output.rfind("\n 1 ") > run.Output.rfind("\n 8 ");
@@ -220,7 +243,8 @@ TEST(PlaySession, ThreefoldRepetitionDrawsTheGame) {
   const TRun run = Play({"Kb1", "Ka1", "Kb1", "Ka1", "Kb1", "quit"},
                         {"--fen", "7k/7p/7P/8/8/8/8/K4R2 w - - 0 1"});
   EXPECT_EQ(Count(run.Output, "KPX plays"), 4) << run.Output;
-  EXPECT_NE(run.Output.find("Draw by threefold repetition  1/2-1/2"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("Draw by threefold repetition  1/2-1/2"), std::string::npos)
+      << run.Output;
   EXPECT_NE(run.Output.find("The game is over"), std::string::npos) << run.Output;
 }
 
@@ -229,8 +253,8 @@ TEST(PlaySession, SavedGamesLoadWithTheSameMovesAndBadFilesAreRefused) {
   const std::string bad = TempPath("bad.pgn");
   std::ofstream(bad) << "[Event \"x\"]\n\n1. e4 e5 2. Ke3 *\n";
   Play({"e4", "Nf3", "d4", "save " + first, "quit"});
-  const TRun run = Play({"load " + first, "save " + second, "load " + bad, "load /nonexistent/x.pgn", "fen",
-                         "quit"});
+  const TRun run = Play(
+      {"load " + first, "save " + second, "load " + bad, "load /nonexistent/x.pgn", "fen", "quit"});
   const std::string a = FileText(first), b = FileText(second);
   ASSERT_NE(a.find("1. e4"), std::string::npos) << a;
   EXPECT_EQ(a.substr(a.find("\n\n")), b.substr(b.find("\n\n")));
@@ -248,7 +272,8 @@ TEST(PlaySession, SavedGamesLoadWithTheSameMovesAndBadFilesAreRefused) {
 // A file of several games: load takes the last, or the one asked for.
 TEST(PlaySession, LoadTakesTheGameOfAFileAskedFor) {
   const std::string pgn = TempPath("three.pgn");
-  std::ofstream(pgn) << "[Event \"a\"]\n\n1. d4 *\n\n[Event \"b\"]\n\n1. c4 *\n\n[Event \"c\"]\n\n1. e4 *\n";
+  std::ofstream(pgn)
+      << "[Event \"a\"]\n\n1. d4 *\n\n[Event \"b\"]\n\n1. c4 *\n\n[Event \"c\"]\n\n1. e4 *\n";
   struct TCase {
     std::string Command, Shown;
   } cases[] = {
@@ -260,7 +285,8 @@ TEST(PlaySession, LoadTakesTheGameOfAFileAskedFor) {
   const char* const played[] = {"1. e4\n", "1. d4\n", "1. c4\n", ""};
   for (size_t i = 0; i < std::size(cases); ++i) {
     const TRun run = Play({cases[i].Command, "moves", "quit"});
-    EXPECT_NE(run.Output.find(cases[i].Shown), std::string::npos) << cases[i].Command << "\n" << run.Output;
+    EXPECT_NE(run.Output.find(cases[i].Shown), std::string::npos) << cases[i].Command << "\n"
+                                                                  << run.Output;
     if (*played[i] != 0) {
       EXPECT_NE(run.Output.find(std::string("> ") + played[i]), std::string::npos) << run.Output;
     }
@@ -272,7 +298,8 @@ TEST(PlaySession, LoadTakesTheGameOfAFileAskedFor) {
 TEST(PlaySession, SavingAddsToTheFileAndLosesNoGame) {
   const std::string pgn = TempPath("added.pgn");
   std::ofstream(pgn) << "[Event \"old\"]\n\n1. d4 d5 *\n";
-  std::filesystem::permissions(pgn, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  std::filesystem::permissions(
+      pgn, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   const TRun run = Play({"e4", "save " + pgn, "new", "c4", "quit"}, {"--pgn", pgn});
   EXPECT_NE(run.Output.find("Game appended to " + pgn), std::string::npos) << run.Output;
   const std::string text = FileText(pgn);
@@ -281,7 +308,8 @@ TEST(PlaySession, SavingAddsToTheFileAndLosesNoGame) {
   EXPECT_LT(text.rfind("1. e4 "), text.find("1. c4 ")) << text;
   EXPECT_EQ(std::filesystem::status(pgn).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(pgn).parent_path()))
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(pgn).parent_path()))
     EXPECT_EQ(entry.path().string().find(pgn + ".new"), std::string::npos) << entry.path();
   const std::string fresh = TempPath("fresh.pgn");
   const TRun first = Play({"e4", "save " + fresh, "quit"});
@@ -290,7 +318,8 @@ TEST(PlaySession, SavingAddsToTheFileAndLosesNoGame) {
   const std::string folder = TempPath("folder");
   std::filesystem::create_directory(folder);
   const TRun refused = Play({"e4", "save " + folder, "quit"});
-  EXPECT_NE(refused.Output.find("cannot read " + folder + " to add the game to it"), std::string::npos)
+  EXPECT_NE(refused.Output.find("cannot read " + folder + " to add the game to it"),
+            std::string::npos)
       << refused.Output;
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   std::filesystem::remove(folder);
@@ -303,8 +332,9 @@ TEST(PlaySession, TheTagsNameThePlayersTheLevelAndHowTheGameEnded) {
   Play({"e4", "resign", "quit"}, {"--pgn", pgn, "--name", "Ann \"A\" Lee", "--level", "1+2"});
   Play({"e5", "quit"}, {"--pgn", pgn, "--name", "Bo", "--black"});
   const std::string text = FileText(pgn);
-  for (const char* tag : {"[White \"Ann \\\"A\\\" Lee\"]\n[Black \"KPX\"]", "[TimeControl \"60+2\"]\n[Termination \"normal\"]",
-                          "[Black \"Bo\"]", "[TimeControl \"-\"]\n[Termination \"unterminated\"]"})
+  for (const char* tag : {"[White \"Ann \\\"A\\\" Lee\"]\n[Black \"KPX\"]",
+                          "[TimeControl \"60+2\"]\n[Termination \"normal\"]", "[Black \"Bo\"]",
+                          "[TimeControl \"-\"]\n[Termination \"unterminated\"]"})
     EXPECT_NE(text.find(tag), std::string::npos) << tag << "\n" << text;
   std::filesystem::remove(pgn);
   const std::string flag = TempPath("flag.pgn");
@@ -312,7 +342,8 @@ TEST(PlaySession, TheTagsNameThePlayersTheLevelAndHowTheGameEnded) {
   EXPECT_TRUE(AwaitOutput(waiting, "White lost on time  0-1"));
   waiting.CloseInput();
   EXPECT_EQ(waiting.WaitExit(20000), 0);
-  EXPECT_NE(FileText(flag).find("[Termination \"time forfeit\"]"), std::string::npos) << FileText(flag);
+  EXPECT_NE(FileText(flag).find("[Termination \"time forfeit\"]"), std::string::npos)
+      << FileText(flag);
   std::filesystem::remove(flag);
 }
 
@@ -334,7 +365,8 @@ TEST(PlaySession, AFileNameFromTheHomeFolderIsFoundThere) {
 
 TEST(PlaySession, PgnOptionSavesTheFinishedGameWithItsResult) {
   const std::string pgn = TempPath("finished.pgn");
-  const TRun run = Play({"Ra8", "quit"}, {"--pgn", pgn, "--fen", "6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1"});
+  const TRun run =
+      Play({"Ra8", "quit"}, {"--pgn", pgn, "--fen", "6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1"});
   const std::string text = FileText(pgn);
   EXPECT_NE(text.find("[Result \"1-0\"]"), std::string::npos) << text;
   EXPECT_NE(text.find("[FEN \"6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1\"]"), std::string::npos) << text;
@@ -346,18 +378,21 @@ TEST(PlaySession, OpeningNamesFollowTheLinesTheGameIsIn) {
   struct TCase {
     std::string Moves, Name;
   } cases[] = {
-      {"1. e4 *", ""},                                  // many openings begin so
-      {"1. e4 e5 2. Nf3 Nf6 *", "Petrov Defence"},      // every line left shares the name
-      {"1. e4 e5 2. Nf3 Nf6 3. Nxe5 d6 4. Nf3 Nxe4 5. d4 *", "C42 Petrov Defence, Classical Attack"},
+      {"1. e4 *", ""},                              // many openings begin so
+      {"1. e4 e5 2. Nf3 Nf6 *", "Petrov Defence"},  // every line left shares the name
+      {"1. e4 e5 2. Nf3 Nf6 3. Nxe5 d6 4. Nf3 Nxe4 5. d4 *",
+       "C42 Petrov Defence, Classical Attack"},
       {"1. e4 e5 2. Nf3 Nf6 3. Nxe5 d6 4. Nf3 Nxe4 5. d4 d5 6. Bd3 Nc6 7. O-O Be7 8. a3 *",
-       "C42 Petrov Defence, Classical Attack"},       // out of the list: the last name stays
+       "C42 Petrov Defence, Classical Attack"},  // out of the list: the last name stays
   };
   const std::string pgn = TempPath("opening.pgn");
   // The longest name breaks onto a second row instead of running past 80 columns.
-  std::ofstream(pgn) << "1. e4 c5 2. Nf3 d6 3. d4 cxd4 4. Nxd4 Nf6 5. Nc3 g6 6. Be3 Bg7 7. f3 O-O 8. Qd2 Nc6 "
-                        "9. O-O-O *\n";
+  std::ofstream(pgn)
+      << "1. e4 c5 2. Nf3 d6 3. d4 cxd4 4. Nxd4 Nf6 5. Nc3 g6 6. Be3 Bg7 7. f3 O-O 8. Qd2 Nc6 "
+         "9. O-O-O *\n";
   const TRun dragon = Play({"load " + pgn, "quit"});
-  EXPECT_NE(dragon.Output.find("     B76 Sicilian Defence, Dragon, Yugoslav\n"), std::string::npos) << dragon.Output;
+  EXPECT_NE(dragon.Output.find("     B76 Sicilian Defence, Dragon, Yugoslav\n"), std::string::npos)
+      << dragon.Output;
   EXPECT_NE(dragon.Output.find("     Attack, 9.O-O-O\n"), std::string::npos) << dragon.Output;
   std::istringstream rows(dragon.Output);
   for (std::string row; std::getline(rows, row);) EXPECT_LE(row.size(), 80u) << row;
@@ -370,7 +405,8 @@ TEST(PlaySession, OpeningNamesFollowTheLinesTheGameIsIn) {
     const size_t row = level + 14;
     const std::string line = run.Output.substr(row, run.Output.find('\n', row) - row);
     EXPECT_EQ(line.size() > 27 ? line.substr(27) : "", c.Name.empty() ? "" : "     " + c.Name)
-        << c.Moves << "\n" << run.Output;
+        << c.Moves << "\n"
+        << run.Output;
   }
   std::filesystem::remove(pgn);
 }
@@ -381,7 +417,8 @@ TEST(PlaySession, GoHintAndAnalyseAskTheEngine) {
   EXPECT_EQ(Count(go.Output, "KPX plays "), 1) << go.Output;
   EXPECT_NE(go.Output.find("Black  You"), std::string::npos) << go.Output;
   EXPECT_NE(go.Output.find("White  KPX"), std::string::npos) << go.Output;
-  EXPECT_TRUE(std::regex_search(go.Output, std::regex(R"(Hint: [a-hNBRQKO]\S+   \(depth 2 )"))) << go.Output;
+  EXPECT_TRUE(std::regex_search(go.Output, std::regex(R"(Hint: [a-hNBRQKO]\S+   \(depth 2 )")))
+      << go.Output;
   // Piped output carries no colours.
   EXPECT_EQ(go.Output.find('\x1b'), std::string::npos);
 
@@ -407,10 +444,16 @@ TEST(PlaySession, LevelsAreReadInEveryFormAndShown) {
   struct TCase {
     std::string Input, Shown;
   } cases[] = {
-      {"level 5", "Level 5+0\n"},       {"level 40/5", "Level 40/5\n"},  {"level 0.5+1", "Level 0.5+1\n"},
-      {"level 3 + 2", "Level 3+2\n"},   {"level 40/5+2", "Level 40/5+2\n"}, {"level depth 3", "Level depth 3\n"},
-      {"level movetime 300", "Level movetime 300\n"}, {"level", "Level depth 2\n"},
-      {"level 5+", "level: give minutes+seconds"}, {"level 0+3", "level: give minutes+seconds"},
+      {"level 5", "Level 5+0\n"},
+      {"level 40/5", "Level 40/5\n"},
+      {"level 0.5+1", "Level 0.5+1\n"},
+      {"level 3 + 2", "Level 3+2\n"},
+      {"level 40/5+2", "Level 40/5+2\n"},
+      {"level depth 3", "Level depth 3\n"},
+      {"level movetime 300", "Level movetime 300\n"},
+      {"level", "Level depth 2\n"},
+      {"level 5+", "level: give minutes+seconds"},
+      {"level 0+3", "level: give minutes+seconds"},
       {"level 1.2345", "level: give minutes+seconds"},
   };
   for (const TCase& c : cases) {
@@ -419,8 +462,10 @@ TEST(PlaySession, LevelsAreReadInEveryFormAndShown) {
   }
   // A level changed during a game says what becomes of the clocks.
   const TRun during = Play({"e4", "level 3+2", "level depth 3", "quit"});
-  EXPECT_NE(during.Output.find("Level 3+2; both clocks start again from 3:00\n"), std::string::npos) << during.Output;
-  EXPECT_NE(during.Output.find("Level depth 3; the clocks count the time used from 0:00 again\n"), std::string::npos)
+  EXPECT_NE(during.Output.find("Level 3+2; both clocks start again from 3:00\n"), std::string::npos)
+      << during.Output;
+  EXPECT_NE(during.Output.find("Level depth 3; the clocks count the time used from 0:00 again\n"),
+            std::string::npos)
       << during.Output;
 }
 
@@ -433,9 +478,11 @@ TEST(PlaySession, MovesHelpAndVersionShowWhatTheySay) {
   const size_t list = run.Output.find("> 1. ");
   ASSERT_NE(list, std::string::npos) << run.Output;
   const size_t lastBoard = run.Output.rfind("\n 8 ", list);
-  EXPECT_EQ(run.Output.substr(lastBoard, list - lastBoard).find("  1. "), std::string::npos) << run.Output;
+  EXPECT_EQ(run.Output.substr(lastBoard, list - lastBoard).find("  1. "), std::string::npos)
+      << run.Output;
   const std::string help = run.Output.substr(run.Output.find("Commands:"));
-  for (const char* command : {"board", "exit", "analyze", "moves", "draw", "back, forward", "load FILE [N]"})
+  for (const char* command :
+       {"board", "exit", "analyze", "moves", "draw", "back, forward", "load FILE [N]"})
     EXPECT_NE(help.find(command), std::string::npos) << command;
   // Each line fits a terminal of 80 columns.
   std::istringstream helpLines(run.Output.substr(run.Output.find("Moves: ")));
@@ -451,10 +498,12 @@ TEST(PlaySession, LongAndControlCharactersAreNotWrittenBackRaw) {
   const std::string longLine(10000, 'x');
   const std::string pgn = TempPath("control.pgn");
   std::ofstream(pgn) << "1. e4 e5 2. Nf3\x07 *\n";
-  const TRun run = Play({longLine, "x\x01y", "setboard 4k3/8/8/8/8/8/8/4K2\x02 w - - 0 1", "load " + pgn, "quit"});
+  const TRun run = Play(
+      {longLine, "x\x01y", "setboard 4k3/8/8/8/8/8/8/4K2\x02 w - - 0 1", "load " + pgn, "quit"});
   std::filesystem::remove(pgn);
   EXPECT_NE(run.Output.find("illegal move 'Nf3^G'"), std::string::npos) << run.Output;
-  EXPECT_NE(run.Output.find("Unknown command '" + std::string(40, 'x') + "...'"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("Unknown command '" + std::string(40, 'x') + "...'"), std::string::npos)
+      << run.Output;
   EXPECT_NE(run.Output.find("Unknown command 'x^Ay'"), std::string::npos) << run.Output;
   EXPECT_NE(run.Output.find("Bad FEN: '^B' is no piece"), std::string::npos) << run.Output;
   EXPECT_EQ(run.Output.find_first_of("\x01\x02\x07"), std::string::npos);
@@ -483,14 +532,16 @@ TEST(PlaySession, ANarrowScreenGetsThePanelUnderTheBoard) {
 TEST(PlaySession, BackAndForwardStepThroughTheGameWithoutTheEngineMoving) {
   const std::string pgn = TempPath("steps.pgn");
   std::ofstream(pgn) << "1. e4 e5 2. Nf3 Nc6 *\n";
-  const TRun run = Play({"load " + pgn, "back", "back", "fen", "forward", "fen", "forward", "forward", "fen", "quit"});
+  const TRun run = Play({"load " + pgn, "back", "back", "fen", "forward", "fen", "forward",
+                         "forward", "fen", "quit"});
   const std::vector<std::string> fens = FenLines(run.Output);
   ASSERT_EQ(fens.size(), 3u) << run.Output;
   EXPECT_EQ(fens[0], "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2");
   EXPECT_EQ(fens[1], "rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2");
   EXPECT_EQ(fens[2], "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
   EXPECT_NE(run.Output.find("Move 2 of 4 (in plies)"), std::string::npos) << run.Output;
-  EXPECT_NE(run.Output.find("This is the last position of the game"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("This is the last position of the game"), std::string::npos)
+      << run.Output;
   EXPECT_EQ(run.Output.find("KPX plays"), std::string::npos) << run.Output;
   // A move played from a position stepped back to goes on from there.
   const TRun branch = Play({"load " + pgn, "back", "back", "Nc3", "fen", "quit"});
@@ -507,8 +558,10 @@ TEST(PlaySession, AFinishedGameCanStillBeAnalysed) {
   player.Send("stop");
   player.Send("quit");
   EXPECT_EQ(player.WaitExit(20000), 0);
-  const TRun mated = Play({"Ra8", "analyse", "quit"}, {"--fen", "6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1"});
-  EXPECT_NE(mated.Output.find("There is nothing to analyse: Checkmate: White wins."), std::string::npos)
+  const TRun mated =
+      Play({"Ra8", "analyse", "quit"}, {"--fen", "6k1/5ppp/8/8/8/8/8/R3K3 w - - 0 1"});
+  EXPECT_NE(mated.Output.find("There is nothing to analyse: Checkmate: White wins."),
+            std::string::npos)
       << mated.Output;
 }
 
@@ -523,8 +576,8 @@ class FakeEngine : public ::testing::Test {
     unsetenv("KPX_FAKE_MODE");
     std::filesystem::remove(log_);
   }
-  TRun PlayFake(const std::string& mode, const std::vector<std::string>& lines, const std::string& level = "2",
-                std::vector<std::string> args = {}) {
+  TRun PlayFake(const std::string& mode, const std::vector<std::string>& lines,
+                const std::string& level = "2", std::vector<std::string> args = {}) {
     setenv("KPX_FAKE_MODE", mode.c_str(), 1);
     args.insert(args.end(), {"--engine", FakeEnginePath, "--level", "movetime", level});
     return Play(lines, args);
@@ -560,23 +613,33 @@ TEST_F(FakeEngine, EndOfInputQuitsCleanlyAndTellsTheEngine) {
 TEST_F(FakeEngine, AnOptionTheEngineDoesNotKnowShowsItsAnswer) {
   setenv("KPX_FAKE_MODE", "reply", 1);
   const TRun fake = Play({"quit"}, {"--engine", FakeEnginePath, "--option", "Loud=1"});
-  EXPECT_NE(fake.Output.find("Fake offers no option 'Loud'; it answered:\n    info string no such option: Loud\n"),
-            std::string::npos) << fake.Output;
+  EXPECT_NE(
+      fake.Output.find(
+          "Fake offers no option 'Loud'; it answered:\n    info string no such option: Loud\n"),
+      std::string::npos)
+      << fake.Output;
   const TRun kpx = Play({"quit"}, {"--option", "Foo=1", "--option", "hash=8"});
-  EXPECT_NE(kpx.Output.find("KPX offers no option 'Foo'; it gave no answer to --option Foo=1\n"), std::string::npos)
+  EXPECT_NE(kpx.Output.find("KPX offers no option 'Foo'; it gave no answer to --option Foo=1\n"),
+            std::string::npos)
       << kpx.Output;
   EXPECT_EQ(kpx.Output.find("'hash'"), std::string::npos) << kpx.Output;
 }
 
 TEST_F(FakeEngine, TheLevelAndTheOptionsReachTheEngine) {
   setenv("KPX_FAKE_MODE", "reply", 1);
-  const TRun run = Play({"level 1+2", "e4", "undo", "level depth 5", "e4", "undo", "level movetime 300", "e4"},
-                        {"--engine", FakeEnginePath, "--option", "Hash=8", "--option", "Book File=my.dat"});
+  const TRun run =
+      Play({"level 1+2", "e4", "undo", "level depth 5", "e4", "undo", "level movetime 300", "e4"},
+           {"--engine", FakeEnginePath, "--option", "Hash=8", "--option", "Book File=my.dat"});
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
   const std::string log = FileText(log_);
-  EXPECT_NE(log.find("setoption name Hash value 8\nisready\nsetoption name Book File value my.dat\nisready\n"),
-            std::string::npos) << log;
-  EXPECT_TRUE(std::regex_search(log, std::regex(R"(\ngo wtime 6\d{4} btime 60000 winc 2000 binc 2000\n)"))) << log;
+  EXPECT_NE(
+      log.find(
+          "setoption name Hash value 8\nisready\nsetoption name Book File value my.dat\nisready\n"),
+      std::string::npos)
+      << log;
+  EXPECT_TRUE(
+      std::regex_search(log, std::regex(R"(\ngo wtime 6\d{4} btime 60000 winc 2000 binc 2000\n)")))
+      << log;
   EXPECT_NE(log.find("\ngo depth 5\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\ngo movetime 300\n"), std::string::npos) << log;
   // Moves in minutes: the engine is told how many moves are left in the period.
@@ -590,7 +653,7 @@ TEST_F(FakeEngine, EachEngineMoveIsShownWithItsOwnLineOrWhyItHasNone) {
     std::string Mode, Shown;
   } cases[] = {
       {"reply", "Fake plays e5   (book)\n"},
-      {"stale", "Fake plays e5\n"},                        // never beside the line of d5
+      {"stale", "Fake plays e5\n"},  // never beside the line of d5
       {"failhigh", "Fake plays e5   (depth 2  -0.40  e5)\n"},
   };
   for (const TCase& c : cases) {
@@ -598,14 +661,17 @@ TEST_F(FakeEngine, EachEngineMoveIsShownWithItsOwnLineOrWhyItHasNone) {
     EXPECT_NE(run.Output.find(c.Shown), std::string::npos) << c.Mode << "\n" << run.Output;
   }
   // A timed search of a single legal move writes no line, and it is no book move either.
-  const TRun forced = Play({"quit"}, {"--black", "--level", "1+0", "--fen", "k7/8/8/8/8/8/1r6/K7 w - - 0 1"});
-  EXPECT_NE(forced.Output.find("KPX plays Kxb2   (the only move)\n"), std::string::npos) << forced.Output;
+  const TRun forced =
+      Play({"quit"}, {"--black", "--level", "1+0", "--fen", "k7/8/8/8/8/8/1r6/K7 w - - 0 1"});
+  EXPECT_NE(forced.Output.find("KPX plays Kxb2   (the only move)\n"), std::string::npos)
+      << forced.Output;
 }
 
 TEST_F(FakeEngine, AnEngineThatCannotBeFoundIsNamedWithTheReason) {
   const TRun run = Play({"quit"}, {"--engine", "/nonexistent/engine"});
   EXPECT_EQ(run.ExitCode, 1) << run.Output;
-  EXPECT_NE(run.Output.find("cannot start /nonexistent/engine: No such file or directory"), std::string::npos)
+  EXPECT_NE(run.Output.find("cannot start /nonexistent/engine: No such file or directory"),
+            std::string::npos)
       << run.Output;
 }
 
@@ -638,7 +704,7 @@ TEST_F(FakeEngine, EveryWayOutSavesTheUnfinishedGame) {
     int Signal;
     std::vector<std::string> Lines;
   } cases[] = {
-      {"quit", 0, {"quit"}}, {"end of input", 0, {}}, {"interrupt", SIGINT, {"y"}},
+      {"quit", 0, {"quit"}},      {"end of input", 0, {}}, {"interrupt", SIGINT, {"y"}},
       {"terminate", SIGTERM, {}}, {"hang-up", SIGHUP, {}},
   };
   for (const TCase& c : cases) {
@@ -729,7 +795,8 @@ TEST_F(FakeEngine, SteppingThroughTheGameAddsNoTime) {
   // After two moves White has at most the minute and two increments.
   const std::string log = FileText(log_);
   std::smatch go;
-  ASSERT_TRUE(std::regex_search(log, go, std::regex(R"(go wtime \d+ [\s\S]*\ngo wtime (\d+) )"))) << log;
+  ASSERT_TRUE(std::regex_search(log, go, std::regex(R"(go wtime \d+ [\s\S]*\ngo wtime (\d+) )")))
+      << log;
   EXPECT_LE(std::stoi(go[1]), 64000) << log;
 }
 
@@ -765,7 +832,8 @@ TEST_F(FakeEngine, ADrawOfferIsTakenOnlyLateAndWhenTheScoreIsLevel) {
                               {"--fen", "4k3/4p3/8/8/8/8/4P3/4K3 w - - 0 " + c.MoveNumber});
     EXPECT_NE(run.Output.find(c.Answer), std::string::npos) << c.Score << "\n" << run.Output;
     const bool accepted = c.Answer.find("accepts") != std::string::npos;
-    EXPECT_EQ(run.Output.find("Draw by agreement  1/2-1/2") != std::string::npos, accepted) << run.Output;
+    EXPECT_EQ(run.Output.find("Draw by agreement  1/2-1/2") != std::string::npos, accepted)
+        << run.Output;
   }
   unsetenv("KPX_FAKE_SCORE");
 }

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "support/files.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -7,8 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "support/files.h"
 
 namespace {
 
@@ -117,9 +116,15 @@ TEST(SystemErrorText, MessageThenCode) {
 }
 
 TEST(ProgramDir, DirectoryOfTheRunningProgram) {
-  struct { const char* path; const char* want; } cases[] = {
-      {"/usr/local/bin/kpx", "/usr/local/bin/"}, {"build/kpx", "build/"}, {"/kpx", "/"},
-      {"kpx", "start/"}, {"", "start/"},
+  struct {
+    const char* path;
+    const char* want;
+  } cases[] = {
+      {"/usr/local/bin/kpx", "/usr/local/bin/"},
+      {"build/kpx", "build/"},
+      {"/kpx", "/"},
+      {"kpx", "start/"},
+      {"", "start/"},
   };
   for (const auto& c : cases) EXPECT_EQ(DirectoryOf(c.path, "start/"), c.want) << c.path;
 

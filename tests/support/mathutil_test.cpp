@@ -1,3 +1,5 @@
+#include "support/mathutil.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,8 +7,6 @@
 #include <numeric>
 #include <random>
 #include <vector>
-
-#include "support/mathutil.h"
 
 namespace {
 
@@ -66,9 +66,19 @@ TEST(SortByKey, CountBelowTwoTouchesNothing) {
 }
 
 TEST(Arithmetic, RoundingDivisions) {
-  struct { int32_t a, b, want; } cases[] = {
-      {5, 2, 3}, {-5, 2, -3}, {7, 4, 2}, {-7, 2, -4}, {7, 2, 4}, {1, 3, 0}, {-1, 3, 0},
-      {0, 5, 0}, {2147483647, 2, 1073741824}, {-2147483647 - 1, 3, -715827883},
+  struct {
+    int32_t a, b, want;
+  } cases[] = {
+      {5, 2, 3},
+      {-5, 2, -3},
+      {7, 4, 2},
+      {-7, 2, -4},
+      {7, 2, 4},
+      {1, 3, 0},
+      {-1, 3, 0},
+      {0, 5, 0},
+      {2147483647, 2, 1073741824},
+      {-2147483647 - 1, 3, -715827883},
   };
   for (const auto& c : cases) EXPECT_EQ(RoundDiv(c.a, c.b), c.want) << c.a << "/" << c.b;
   EXPECT_EQ(RoundDiv64(2500, 1000), 3);
@@ -96,17 +106,27 @@ TEST(Arithmetic, DivMod) {
 }
 
 TEST(Arithmetic, CeilLog2) {
-  struct { uint32_t x; int32_t want; } cases[] = {
-      {0, -1}, {1, 0}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {1000, 10}, {1u << 20, 20},
-      {(1u << 20) + 1, 21}, {1u << 31, 31},
+  struct {
+    uint32_t x;
+    int32_t want;
+  } cases[] = {
+      {0, -1},        {1, 0},         {2, 1},
+      {3, 2},         {4, 2},         {5, 3},
+      {1000, 10},     {1u << 20, 20}, {(1u << 20) + 1, 21},
+      {1u << 31, 31},
   };
   for (const auto& c : cases) EXPECT_EQ(CeilLog2(c.x), c.want) << c.x;
 }
 
 TEST(Arithmetic, GrowCapacity) {
-  struct { int32_t have, need; bool grow; int32_t newNeed; } cases[] = {
-      {4, 5, true, 8}, {8, 5, false, 5}, {0, 1, true, 1}, {1, 2, true, 2}, {2, 3, true, 4},
-      {8, 8, false, 8}, {8, 0, true, 0}, {0, 0, false, 0}, {1000, 1025, true, 2048},
+  struct {
+    int32_t have, need;
+    bool grow;
+    int32_t newNeed;
+  } cases[] = {
+      {4, 5, true, 8}, {8, 5, false, 5}, {0, 1, true, 1},
+      {1, 2, true, 2}, {2, 3, true, 4},  {8, 8, false, 8},
+      {8, 0, true, 0}, {0, 0, false, 0}, {1000, 1025, true, 2048},
   };
   for (const auto& c : cases) {
     int32_t need = c.need;

@@ -1,3 +1,5 @@
+#include "platform/platform.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -6,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-
 namespace {
 
 TEST(Platform, GroupingBytesAsGroupingText) {
-  struct { const char* bytes; const char* want; } cases[] = {
-      {"\3", "3;0"}, {"\3\3", "3;0"}, {"\3\2", "3;2;0"}, {"\3\2\2", "3;2;0"},
+  struct {
+    const char* bytes;
+    const char* want;
+  } cases[] = {
+      {"\3", "3;0"},   {"\3\3", "3;0"},     {"\3\2", "3;2;0"}, {"\3\2\2", "3;2;0"},
       {"\3\x7f", "3"}, {"\3\3\x7f", "3;3"}, {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::GroupingText(c.bytes), c.want);

@@ -1,9 +1,9 @@
+#include "support/strings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "support/strings.h"
 
 namespace {
 
@@ -38,12 +38,12 @@ TEST(ReadToChar, SplitsWordsAndStepsPastTheDelimiter) {
 }
 
 TEST(ReadLine, EndsLinesAtCrLfOrEitherAlone) {
-  struct { std::string text; std::vector<std::string> lines; } cases[] = {
-      {"a\r\n\nb", {"a", "b"}},
-      {"a\r\rb", {"a", "", "b"}},
-      {"a\r\n\r\nb", {"a", "", "b"}},
-      {"a\n\n\nb\n", {"a", "b"}},
-      {"one", {"one"}},
+  struct {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\r\n\nb", {"a", "b"}},   {"a\r\rb", {"a", "", "b"}}, {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\n\n\nb\n", {"a", "b"}}, {"one", {"one"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> got;
@@ -54,9 +54,17 @@ TEST(ReadLine, EndsLinesAtCrLfOrEitherAlone) {
 }
 
 TEST(ReadNumber, ReadsDigitsOnlyAndWraps) {
-  struct { std::string text; int32_t value, pos; } cases[] = {
-      {"12abc", 12, 3}, {"-5", 0, 1}, {" 7", 0, 1}, {"4294967306", 10, 11},
-      {"2147483648", -2147483647 - 1, 11}, {"", 0, 1}, {"007", 7, 4},
+  struct {
+    std::string text;
+    int32_t value, pos;
+  } cases[] = {
+      {"12abc", 12, 3},
+      {"-5", 0, 1},
+      {" 7", 0, 1},
+      {"4294967306", 10, 11},
+      {"2147483648", -2147483647 - 1, 11},
+      {"", 0, 1},
+      {"007", 7, 4},
   };
   for (const auto& c : cases) {
     int32_t pos = 1;
@@ -75,11 +83,13 @@ TEST(SkipBlanks, SkipsBlanksAndTabsOnly) {
 }
 
 TEST(ReadToText, FindsTheDelimiterOnlyWithSomethingAfterIt) {
-  struct { std::string text; std::string word; int32_t pos; } cases[] = {
-      {"Hash value 32", "Hash ", 11},
-      {"Clear Hash", "Clear Hash", 11},
-      {"Foo value", "Foo value", 10},
-      {"Foo value ", "Foo ", 10},
+  struct {
+    std::string text;
+    std::string word;
+    int32_t pos;
+  } cases[] = {
+      {"Hash value 32", "Hash ", 11}, {"Clear Hash", "Clear Hash", 11},
+      {"Foo value", "Foo value", 10}, {"Foo value ", "Foo ", 10},
       {"valuevalue x", "", 6},
   };
   for (const auto& c : cases) {
@@ -95,8 +105,11 @@ TEST(ReadToText, FindsTheDelimiterOnlyWithSomethingAfterIt) {
 }
 
 TEST(Trim, RemovesBlanksOnlyAtBothEnds) {
-  struct { std::string text, want; } cases[] = {
-      {"  Hash  ", "Hash"}, {"\tx ", "\tx"}, {"a b", "a b"}, {"\r\n", "\r\n"}, {"   ", ""}, {"", ""},
+  struct {
+    std::string text, want;
+  } cases[] = {
+      {"  Hash  ", "Hash"}, {"\tx ", "\tx"}, {"a b", "a b"},
+      {"\r\n", "\r\n"},     {"   ", ""},     {"", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TrimmedCopy(c.text), c.want);
@@ -122,10 +135,14 @@ TEST(FindSortedName, MatchesExactlyInByteOrder) {
       "\xC4rger",  // above every ASCII name: bytes compare unsigned
   };
   const int32_t high = 7;
-  struct { std::string key; bool found; int32_t index; } cases[] = {
-      {"Book File", true, 1}, {"book file", false, 6}, {"Hash", true, 3}, {"Hash ", false, 4},
-      {"Aspiration Window", true, 0}, {"A", false, 0}, {"hash", true, 6},
-      {"\xC4rger", true, 7}, {"\xFF", false, 7},
+  struct {
+    std::string key;
+    bool found;
+    int32_t index;
+  } cases[] = {
+      {"Book File", true, 1}, {"book file", false, 6},        {"Hash", true, 3},
+      {"Hash ", false, 4},    {"Aspiration Window", true, 0}, {"A", false, 0},
+      {"hash", true, 6},      {"\xC4rger", true, 7},          {"\xFF", false, 7},
   };
   for (const auto& c : cases) {
     int32_t index = -1;
@@ -135,7 +152,9 @@ TEST(FindSortedName, MatchesExactlyInByteOrder) {
 }
 
 TEST(ReplaceAll, ReplacesLeftToRightWithoutRescanning) {
-  struct { std::string text, find, repl, want; } cases[] = {
+  struct {
+    std::string text, find, repl, want;
+  } cases[] = {
       {"a\r\n\r\nb", "\r\n", " ", "a  b"},
       {"abc", "x", "y", "abc"},
       {"aaa", "a", "aa", "aaaaaa"},

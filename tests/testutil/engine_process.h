@@ -16,7 +16,7 @@ class EngineProcess {
   EngineProcess(const EngineProcess&) = delete;
   EngineProcess& operator=(const EngineProcess&) = delete;
 
-  void Send(const std::string& line);          // appends LF
+  void Send(const std::string& line);  // appends LF
   // One line without its line end; false on timeout or end of output.
   bool ReadLine(std::string& line, int timeoutMs = 10000);
   bool LastLineEndedWithCRLF() const { return lastCRLF_; }

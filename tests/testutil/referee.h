@@ -10,8 +10,8 @@ struct TRefereeView {
   std::vector<std::string> legal;  // the legal moves in the engine's notation
   bool inCheck = false;            // the side to move is in check
   int32_t halfMoveClock = 0;
-  uint64_t key = 0;                // the position's hash key, side to move included
-  int32_t pieces = 0;              // pieces on the board, kings included
+  uint64_t key = 0;    // the position's hash key, side to move included
+  int32_t pieces = 0;  // pieces on the board, kings included
 };
 
 // Sets the position up as the engine would for the command ("position startpos moves
