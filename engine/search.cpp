@@ -186,9 +186,17 @@ void SkipBelowThreshold(const TNode& node) {
   // The slot above the list, where the children's moves go, stops the scan: no threshold
   // exceeds 255. Every list below ply 2 left that slot free (GenerateChild).
   list[MoveCount[p]].Score = 255;
+  if (stored < 0) {
+    // Without a table's move the loop position is the list position: the scan stays the
+    // one comparison a move that it was before the table ordered moves.
+    const TMove* move = list + index;
+    while (move->Score < threshold) ++move;
+    MoveIndex[p] = int32_t(move - list);
+    return;
+  }
   int32_t at = ListPos(node, index);
   while (list[at].Score < threshold || at == stored) ++at;
-  MoveIndex[p] = stored >= 0 && at < stored ? at + 1 : at;
+  MoveIndex[p] = at < stored ? at + 1 : at;
 }
 
 // The status and currmove reports of plies 1 and 2. False: skip this root move.
