@@ -133,8 +133,9 @@ void NewHashGeneration() {
   HashGeneration = uint8_t((HashGeneration + 1) & (0xFF >> HashKindBits));
 }
 
-bool ProbeTable(int32_t ply, int32_t remDepth, int32_t low, int32_t high, int16_t& score,
-                uint8_t& depth, uint16_t& move) {
+bool ProbeHash(int32_t ply, int32_t remDepth, int32_t low, int32_t high, int16_t& score,
+               uint8_t& depth, uint16_t& move) {
+  if (HashEntries == 0) return false;
   const THashEntry& e = EntryOf(CurPos);
   if (e.Check != CurPos.HashHi || e.Depth < remDepth / 256) return false;
   // From side 0's view to that of the child's side to move.

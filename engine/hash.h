@@ -64,13 +64,8 @@ void NewHashGeneration();
 // with the window [low, high] from its own view. An exact entry settles it; a lower
 // bound only at or above high, an upper bound only at or below low. Then score (the
 // child's view, mates counted from the root), depth and move are filled.
-bool ProbeTable(int32_t ply, int32_t remDepth, int32_t low, int32_t high, int16_t& score,
-                uint8_t& depth, uint16_t& move);
-// Without a table nothing is probed; the search asks at every move.
-inline bool ProbeHash(int32_t ply, int32_t remDepth, int32_t low, int32_t high, int16_t& score,
-                      uint8_t& depth, uint16_t& move) {
-  return HashEntries != 0 && ProbeTable(ply, remDepth, low, high, score, depth, move);
-}
+bool ProbeHash(int32_t ply, int32_t remDepth, int32_t low, int32_t high, int16_t& score,
+               uint8_t& depth, uint16_t& move);
 // The move of the entry filed under the key (lo, hi), or HashNoMove.
 uint16_t StoredMove(uint32_t lo, uint32_t hi);
 // Stores a result for CurPos, whose side to move moves at ply `ply`, with its score

@@ -247,6 +247,22 @@ bool KingLeftToAPiece(const TNode& node) {
   return AttackedThrough(node.moverKing, move.FromSq, by);
 }
 
+// Whether the table's entry for the child of the node at ply p settles it; then the
+// child's score and move are set from the entry. The child's window is known here except
+// at the root, which sets it just before the child's search: there only an exact entry
+// can settle a child. Without a table nothing of this runs, the window included.
+bool TableSettlesChild(int32_t p) {
+  const bool root = p == 1;
+  const int32_t low = root ? ScoreNone : -Beta[p], high = root ? -int32_t{ScoreNone} : -Alpha[p];
+  int16_t score;
+  uint8_t depth;
+  uint16_t move;
+  if (!ProbeHash(p + 1, RemDepth[p], low, high, score, depth, move)) return false;
+  SetChildScore(score, static_cast<uint8_t>(255 - depth), p + 1);
+  PV[p + 1][0] = move;
+  return true;
+}
+
 // The steps of a real move before its child is searched: the threshold, the limits, the
 // move itself, repetitions, the table, the child's generation and its legality, and the
 // child that has no moves.
@@ -278,18 +294,7 @@ TChildStep RealChild(TNode& node, TUndo& undo) {
   // found, as it did before, and nothing of that generation is used.
   const bool exposed = KingLeftToAPiece(node);
   const bool complete = exposed || GenerateChild();
-  int16_t score;
-  uint8_t depth;
-  uint16_t move;
-  // The child's window is known here except at the root, which sets it just before the
-  // child's search: there only an exact entry can settle a child.
-  const bool root = p == 1;
-  const int32_t low = root ? ScoreNone : -Beta[p], high = root ? -int32_t{ScoreNone} : -Alpha[p];
-  if (ProbeHash(p + 1, RemDepth[p], low, high, score, depth, move)) {
-    SetChildScore(score, static_cast<uint8_t>(255 - depth), p + 1);
-    PV[p + 1][0] = move;
-    return csSettled;
-  }
+  if (HashEntries != 0 && TableSettlesChild(p)) return csSettled;
   if (!exposed) EvalHistory[p + 1] = StaticEval;
   if (exposed || KingAttacked[Mover()] != 0) {
     // The move left the mover's king capturable. A quiescence node near the root
