@@ -36,6 +36,12 @@ constexpr int32_t NullMovePos = 65535;
 // the position, its parent: a node files its own result one ply deeper than it searched.
 constexpr int32_t ParentDepthStep = 256;
 
+// The list position of the table's move for the node of each ply, searched first; -1 none.
+// Kept per ply like MoveIndex, which the loop reads with it at every loop position: in the
+// node's own record the compiler holds it in a register through the whole loop, in every
+// node without a table too.
+int32_t StoredPos[MaxPly];
+
 // What one call of SearchNode keeps for itself; everything else is in the per-ply arrays.
 struct TNode {
   int32_t ply;
@@ -50,8 +56,6 @@ struct TNode {
   bool legalTried;  // a move of the node proved legal and was scored
   bool exact;       // a legal move's score rose above the window's lower bound
   int32_t bestPos;
-  int32_t
-      storedMove;   // the list position of the table's move for the node, searched first; -1 none
   int32_t cutPos;   // the move that cut off; NullMovePos for the null move or a refuted one
   uint8_t cutKind;  // the result kind of the child that cut off
   KPX_CHECKED_ONLY(TNodeCheck check;)
@@ -92,7 +96,6 @@ void EnterNode(TNode& node) {
   node.exact = false;
   node.legalTried = false;
   node.bestPos = NullMovePos;
-  node.storedMove = -1;
   node.cutPos = NullMovePos;
   node.cutKind = skSearched;
   node.ply = p;
@@ -144,7 +147,7 @@ void Restore(const TNode& node, const TUndo& undo) {
 // The list position of the move at loop position index below the root: the table's move
 // first, then the others in the generator's order.
 inline int32_t ListPos(const TNode& node, int32_t index) {
-  const int32_t stored = node.storedMove;
+  const int32_t stored = StoredPos[node.ply];
   if (stored < 0) return index;
   if (index == 0) return stored;
   return index <= stored ? index - 1 : index;
@@ -152,11 +155,12 @@ inline int32_t ListPos(const TNode& node, int32_t index) {
 
 // The table's move for the node's own position, when the node's list has it and it
 // reaches the node's threshold. The key saved at entry holds the other side to move.
-void FindStoredMove(TNode& node) {
+void FindStoredMove(const TNode& node) {
   const int32_t p = node.ply;
+  StoredPos[p] = -1;
   if (p < 2 || HashEntries == 0) return;
   const uint16_t move = StoredMove(KeyHistory[p].Lo ^ SideKey.Lo, KeyHistory[p].Hi ^ SideKey.Hi);
-  if (move < MoveCount[p] && node.listBase[move].Score >= QThreshold[p]) node.storedMove = move;
+  if (move < MoveCount[p] && node.listBase[move].Score >= QThreshold[p]) StoredPos[p] = move;
 }
 
 void SelectMove(TNode& node) {
@@ -179,13 +183,13 @@ void SelectMove(TNode& node) {
 void SkipBelowThreshold(const TNode& node) {
   const int32_t p = node.ply;
   const int32_t index = MoveIndex[p];
-  const int32_t stored = node.storedMove;
-  if (p <= 2 || index < 0 || (index == 0 && stored >= 0)) return;
+  if (p <= 2 || index < 0) return;
   const uint8_t threshold = QThreshold[p];
   TMove* list = node.listBase;
   // The slot above the list, where the children's moves go, stops the scan: no threshold
   // exceeds 255. Every list below ply 2 left that slot free (GenerateChild).
   list[MoveCount[p]].Score = 255;
+  const int32_t stored = StoredPos[p];
   if (stored < 0) {
     // Without a table's move the loop position is the list position: the scan stays the
     // one comparison a move that it was before the table ordered moves.
@@ -194,6 +198,7 @@ void SkipBelowThreshold(const TNode& node) {
     MoveIndex[p] = int32_t(move - list);
     return;
   }
+  if (index == 0) return;
   int32_t at = ListPos(node, index);
   while (list[at].Score < threshold || at == stored) ++at;
   MoveIndex[p] = at < stored ? at + 1 : at;
