@@ -53,6 +53,7 @@ struct TNode {
   bool cutoff;
   bool found;
   bool searched;
+  bool fromTable;   // an exact entry of the table settled the move's child (root only)
   bool legalTried;  // a move of the node proved legal and was scored
   bool exact;       // a legal move's score rose above the window's lower bound
   int32_t bestPos;
@@ -299,7 +300,10 @@ TChildStep RealChild(TNode& node, TUndo& undo) {
   // found, as it did before, and nothing of that generation is used.
   const bool exposed = KingLeftToAPiece(node);
   const bool complete = exposed || GenerateChild();
-  if (HashEntries != 0 && TableSettlesChild(p)) return csSettled;
+  if (HashEntries != 0 && TableSettlesChild(p)) {
+    node.fromTable = p == 1;
+    return csSettled;
+  }
   if (!exposed) EvalHistory[p + 1] = StaticEval;
   if (exposed || KingAttacked[Mover()] != 0) {
     // The move left the mover's king capturable. A quiescence node near the root
@@ -562,10 +566,13 @@ bool RootAfterChild(const TNode& node) {
   bool research = false;
   for (;;) {
     const int16_t v = Wrap16(-Alpha[2]);
-    const TScoreBound bound = research        ? sbExact
-                              : v <= Alpha[1] ? sbUpper
-                              : v >= Beta[1]  ? sbLower
-                                              : sbExact;
+    // A move whose child an exact entry settled has that entry's result, whatever the
+    // window, and is not searched again: shown as a bound, it would leave a GUI with the
+    // score of an earlier line, such as a mate that the move played avoids.
+    const TScoreBound bound = research || node.fromTable ? sbExact
+                              : v <= Alpha[1]            ? sbUpper
+                              : v >= Beta[1]             ? sbLower
+                                                         : sbExact;
     if (MoveIndex[1] > 0) ReportRefutation();
     RecordRootScore(r, v, bound);
     // A move that does not mate gets no line in a mate search, wherever it stands.
@@ -618,6 +625,7 @@ bool RootAfterChild(const TNode& node) {
 bool SearchMove(TNode& node) {
   const int32_t p = node.ply;
   node.searched = false;
+  node.fromTable = false;
   SelectMove(node);
   if (p <= 2 && !ReportMove(node)) return true;
   TUndo undo;

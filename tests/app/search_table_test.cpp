@@ -167,3 +167,31 @@ TEST(SearchTable, AMateReadFromTheTableKeepsItsDistance) {
     EXPECT_NE(pv.back().find(step.score), std::string::npos) << step.moves << ": " << pv.back();
   }
 }
+
+TEST(SearchTable, AMoveTheTableSettledAtTheRootShowsItsExactScore) {
+  // Late in a game Black gives perpetual check. After the search of the move before, an
+  // exact entry settles the check Qf4+ at every depth up to its own, while Rb1, first at
+  // depth 2, is answered by Qf7 mate. A GUI keeps the score of the last line without a
+  // bound: it must be that of the move played, not the mate that this move avoids.
+  const std::string game =
+      "position startpos moves "
+      "e2e4 c7c5 g1f3 b8c6 f1b5 g7g6 b5c6 d7c6 d2d3 f8g7 h2h3 g8f6 b1c3 e8g8 c1e3 d8b6 "
+      "a1b1 c8e6 b2b4 f6e4 c3e4 b6d8 b4c5 b7b5 c5b6 e6a2 b6b7 a8b8 b1b4 f7f5 f3d4 f5e4 "
+      "d4c6 d8d6 c6e7 d6e7 b4e4 g7c3 e3d2 e7c5 e1g1 a2d5 e4e3 c3d4 c2c4 d5b7 e3e2 c5h5 "
+      "d2e3 b7c6 e3d4 c6g2 e2e7 f8f7 e7f7 g2f1 f7g7 g8f8 d1c1 h5h4 c1a3 f8e8 a3a4 e8f8 "
+      "a4a7 h4g5 g1f1 g5c1 f1g2 c1g5 g2f3 g5h5 f3g3 h5g5 g3h2";
+  const std::string before = game.substr(0, game.rfind(" h5g5 g3h2"));
+  EngineProcess engine;
+  Start(engine);
+  engine.Send("setoption name Hash value 64");
+  ASSERT_FALSE(BestMove(Search(engine, before, "go depth 6")).empty());
+  const Output lines = Search(engine, game, "go depth 4");
+  const std::string move = BestMove(lines);
+  ASSERT_FALSE(move.empty());
+  std::string shown;
+  for (const std::string& line : PrincipalLines(lines))
+    if (line.find("bound") == std::string::npos) shown = line;
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(MovesAfter(shown, "pv").front(), move) << shown;
+  EXPECT_EQ(shown.find(" mate "), std::string::npos) << shown;
+}
