@@ -538,15 +538,23 @@ bool SkippedThisIteration(int32_t r) { return RootInfo[r].ScoreDepth != IterDept
 // Puts the root move r, scored v, among the root moves searched so far in this iteration
 // (the loop positions up to its own): after those that score at least as much. A research
 // may have changed its score since it was first placed. A skipped move's older mate score
-// may be longer than the truth and does not hold a move back: else a head that has just
-// fallen to a faster mate would stay first behind it and be played.
+// may be longer than the truth: it does not hold a move back on its way past a lower score
+// of this iteration (else a head that has just fallen to a faster mate would stay first
+// behind it and be played), but a move that reaches no such score stays below it.
 void PlaceRootMove(int32_t r, int16_t v) {
   const int32_t last = MoveIndex[1];
   int32_t at = last;
   while (at > 0 && RootOrder[at] != r) --at;
   for (int32_t i = at; i < last; ++i) RootOrder[i] = RootOrder[i + 1];
   int32_t j = last;
-  while (j > 0 && (v > RootScore[RootOrder[j - 1]] || SkippedThisIteration(RootOrder[j - 1]))) --j;
+  for (int32_t i = last; i > 0; --i) {
+    const int32_t above = RootOrder[i - 1];
+    if (v > RootScore[above]) {
+      j = i - 1;
+    } else if (!SkippedThisIteration(above)) {
+      break;
+    }
+  }
   for (int32_t i = last; i > j; --i) RootOrder[i] = RootOrder[i - 1];
   RootOrder[j] = r;
 }
