@@ -103,24 +103,59 @@ TEST(SearchMate, AMateByACaptureBelowTheHorizonIsExact) {
   EXPECT_NE(pv.back().find(" b2d4"), std::string::npos) << pv.back();
 }
 
-// A root move already known to be mated is not searched again and keeps its older score.
-// Here the table brings such scores into the first iteration: Rxf6 left Black mated in two
-// at best, and the head, Rce8, then falls to a mate in one. The move played must be the one
-// of the last line, not the head held first behind a skipped move's score.
-TEST(SearchMate, TheMovePlayedIsTheLastLinesMoveWhenEveryMoveIsMated) {
+namespace {
+
+// The last line of each of the rows 1 to `rows` (a single line has no multipv number).
+Output LastRows(const Output& lines, int rows) {
+  Output last(rows);
+  for (const std::string& line : PrincipalLines(lines)) {
+    const long long rank = rows == 1 ? 1 : Field(line, "multipv");
+    if (rank >= 1 && rank <= rows) last[rank - 1] = line;
+  }
+  return last;
+}
+
+}  // namespace
+
+// A root move already known to be mated is not searched again and keeps its older score,
+// which a deeper search may show to be too long a defence. The moves searched after it must
+// still take the rows from the moves that now fall to a faster mate. In each case every
+// move that lasts longest is mated in two; the row 1 move is the move played.
+TEST(SearchMate, EveryRowHoldsTheLongestDefenceFoundWhenEveryMoveIsMated) {
+  struct TCase {
+    const char* hash;
+    const char* rows;
+    std::string warmUp;  // searched first in the same process: its table entries stay
+    std::string position;
+    const char* go;
+  };
   const std::string game =
       "position startpos moves d2d4 g8f6 c2c4 g7g6 b1c3 d7d5 c4d5 f6d5 e2e4 d5c3 b2c3 f8g7 "
       "f1c4 c7c5 g1e2 b8c6 c1e3 e8g8 e1g1 c5d4 c3d4 a7a6 a1c1 c8g4 f2f3 g4d7 d4d5 c6e5 g1h1 "
       "g6g5 c4b3 e5d3 d1d3 g7b2 c1e1 a8c8 d3d2 b2e5 f3f4 g5f4 e3f4 e5f4 e2f4 d8b6 e4e5 g8g7 "
       "f4h5 g7h8 e5e6 f7e6 d2b2 e6e5 b2e5 f8f6 h5f6 b6d6 f6e8";
-  EngineProcess engine;
-  Start(engine);
-  engine.Send("setoption name Hash value 64");
-  ASSERT_FALSE(Search(engine, game, "go depth 6").empty());
-  const Output lines = Search(engine, game + " d6f6 f1f6", "go depth 2");
-  const Output pv = PrincipalLines(lines);
-  ASSERT_FALSE(pv.empty());
-  EXPECT_NE(pv.back().find(" score mate -2 pv " + BestMove(lines)), std::string::npos)
-      << pv.back() << "\n"
-      << lines.back();
+  const TCase cases[] = {
+      // The table brings the mate after Rxf6 into the first iteration; the head, Rce8, then
+      // falls to a mate in one and once stayed first, to be played after a mate-in-two line.
+      {"64", "1", game, game + " d6f6 f1f6", "go depth 2"},
+      // Without a table: the second row once kept Rxh2's mate in one from depth 2 after Rd3
+      // was found to be mated only in two.
+      {"0", "2", "", "position fen 8/3pk1p1/4n3/3KP3/2p4r/8/3R3p/8 w - - 0 56", "go depth 4"},
+  };
+  for (const TCase& c : cases) {
+    EngineProcess engine;
+    Start(engine);
+    engine.Send(std::string("setoption name Hash value ") + c.hash);
+    engine.Send(std::string("setoption name MultiPV value ") + c.rows);
+    if (!c.warmUp.empty()) {
+      ASSERT_FALSE(Search(engine, c.warmUp, "go depth 6").empty());
+    }
+    const Output lines = Search(engine, c.position, c.go);
+    const Output rows = LastRows(lines, std::stoi(c.rows));
+    for (const std::string& row : rows) {
+      EXPECT_NE(row.find(" score mate -2 pv "), std::string::npos) << c.position << "\n" << row;
+    }
+    const std::string played = " pv " + BestMove(lines) + " ";
+    EXPECT_NE((rows[0] + " ").find(played), std::string::npos) << c.position << "\n" << rows[0];
+  }
 }
