@@ -154,9 +154,7 @@ uint16_t StoredMove(uint32_t lo, uint32_t hi) {
 
 void StoreHash(THashKind kind, int32_t depth, uint16_t move, int16_t score, int32_t ply) {
   if (HashEntries == 0) return;
-  // Such a result depends on the way the position was reached, not on the position.
-  const uint8_t result = ResultKind[SearchPly];
-  if (result == skLineRepetition || result == skMoveCountDraw) return;
+  if (DrawOfTheLine(ResultKind[SearchPly])) return;
   THashEntry& e = EntryOf(CurPos);
   const int32_t d = std::max(0, depth / 256);
   const bool empty = EntryKind(e) == HashEmpty;

@@ -490,10 +490,6 @@ void CopyChildLine(int32_t p) {
   for (int32_t j = 0; j <= last; ++j) PV[p][j + 1] = PV[p + 1][j];
 }
 
-// Whether a result ends in a repetition within the line or in the move-count draw: it
-// belongs to the way its position was reached, and the table keeps none such.
-bool DrawOfTheLine(uint8_t kind) { return kind == skLineRepetition || kind == skMoveCountDraw; }
-
 void NodeAfterChild(TNode& node, bool refuted) {
   const int32_t p = node.ply;
   const int16_t v = Wrap16(-Alpha[p + 1]);

@@ -40,6 +40,12 @@ enum TScoreKind : uint8_t {
   skMoveCountDraw = 16
 };
 
+// Whether a result ends in a repetition within the line or in the move-count draw: it
+// belongs to the way its position was reached, and the table keeps none such.
+inline bool DrawOfTheLine(uint8_t kind) {
+  return kind == skLineRepetition || kind == skMoveCountDraw;
+}
+
 struct TKeyPair {
   uint32_t Lo, Hi;
 };

@@ -89,8 +89,9 @@ struct TChild {
   THandle FromChild = InvalidHandle;  // the child's standard output
 };
 // Starts the program argv[0] with argv, the interrupt signal ignored (the interrupt key
-// is this program's to answer) and a broken pipe ending it as usual. A program that cannot be run
-// gives a child that ends at once with code 127; false only when no process could be made.
+// is this program's to answer) and a broken pipe ending it as usual. A program that
+// cannot be run gives a child that ends at once with code 127; false only when no
+// process could be made.
 bool StartChild(const std::vector<std::string>& argv, TChild& child);
 // Waits up to timeoutMs for the child to end, then kills it; collects it and closes its
 // pipes. Answers whether it ended by itself.
