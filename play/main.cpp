@@ -99,12 +99,6 @@ bool SetUp(const TArguments& a, TSession& s, std::string& error) {
   return true;
 }
 
-bool Offered(const TEngineClient& engine, const std::string& name) {
-  for (const std::string& offered : engine.Options)
-    if (LowerCase(offered) == LowerCase(name)) return true;
-  return false;
-}
-
 // Sends Name=Value as setoption and waits for "readyok"; what the engine writes before it
 // is its answer, shown when it says something, and for an option it did not offer in
 // any case. False when the engine does not answer "isready".
@@ -118,7 +112,7 @@ bool SetEngineOption(TEngineClient& engine, const std::string& option) {
   while (NextEngineEvent(engine, line, ReadyMs) == eeLine && line != "readyok")
     answer.push_back(line);
   if (line != "readyok") return false;
-  const bool offered = Offered(engine, name);
+  const bool offered = OffersOption(engine, name);
   if (offered && answer.empty()) return true;
   std::string text = offered ? "--option " + name + ": " + engine.Name + " answered:"
                              : engine.Name + " offers no option '" + name + "'";
