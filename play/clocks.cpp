@@ -168,14 +168,8 @@ std::string ClockOf(const TClocks& clocks, const TLevel& level, int32_t side) {
 }
 
 std::string GoCommand(const TLevel& level, const TClocks& clocks, int32_t side) {
-  switch (level.Kind) {
-    case lkDepth:
-      return "go depth " + std::to_string(level.Depth);
-    case lkMoveTime:
-      return "go movetime " + std::to_string(level.MoveTimeMs);
-    default:
-      break;
-  }
+  // The other levels are written as "go" takes them.
+  if (level.Kind != lkClock) return "go " + LevelText(level);
   const std::string inc = std::to_string(level.IncrementMs);
   const std::string togo =
       level.Moves > 0
