@@ -469,8 +469,7 @@ void Typed(TSession& s, const std::string& line) {
   while (!rest.empty() && rest.back() == ' ') rest.pop_back();
   // Commands are known in any case (Undo, QUIT); moves keep theirs, where it tells pieces from
   // files.
-  std::string command = word;
-  for (char& c : command) c = LowerChar(c);
+  const std::string command = LowerCase(word);
   if (!Command(s, command, rest)) TypedMove(s, word + (rest.empty() ? "" : " " + rest));
 }
 
